@@ -10,6 +10,11 @@ BaseNode::BaseNode(const NodeArgs& args)
       properties(args.properties ? args.properties : value::Table::Make()),
       id_(value::Int(createUUID())) {}
 
+double BaseNode::NumberParameter(const NodeArgs& args, std::string_view key, std::int64_t fallback) {
+  parameters->rawset(key, value::Int(fallback));
+  return NumberProperty(args, key).value_or(static_cast<double>(fallback));
+}
+
 Status BaseNode::tick(Tick& /*tick*/) {
   return Status::None;
 }

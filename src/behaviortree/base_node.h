@@ -8,8 +8,10 @@
 // The init and reset passes visit every node below the root: the base versions pass them on to the
 // node's children in order. Composites and decorators hold their children as plain pointers; the
 // nodes themselves belong to their tree, which destroys them together.
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "behaviortree/node_args.h"
@@ -71,6 +73,11 @@ class BaseNode {
   value::TablePtr parameters;  // defaults some nodes declare; informational
   value::TablePtr properties;  // the node's settings from the tree file
   bool isOpen = false;
+
+ protected:
+  // A number setting: `key` declared in `parameters` with its default, and its value in the
+  // properties (NumberProperty), the default when they do not hold it.
+  double NumberParameter(const NodeArgs& args, std::string_view key, std::int64_t fallback);
 
  private:
   value::Value id_;

@@ -11,14 +11,14 @@ void NodeRecord::NoBlackboard() {
   throw value::Error(std::string(kBlackboardText));
 }
 
-std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, NodeRecord& record) {
+double ElapsedSinceStart(const Tick& tick, const BaseNode& node, NodeRecord& record) {
   value::Value& start = record.OnBlackboard(tick, node);
   std::int64_t value = NodeRecord::Count(start);
   if (value == 0) {
     value = tick.Now();
     start = value::Int(value);
   }
-  return value;
+  return static_cast<double>(tick.Now() - value);
 }
 
 }  // namespace glimmora::behaviortree

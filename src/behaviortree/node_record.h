@@ -61,8 +61,9 @@ class NodeRecord {
 
 namespace glimmora::behaviortree {
 
-// The start of a timed node's period, from its "startTime" record on the owner's blackboard: a
-// record that is absent or 0 is set to the clock's value now, which is then the start.
-std::int64_t StartTimeOf(const Tick& tick, const BaseNode& node, NodeRecord& record);
+// The time on the clock since the start of a timed node's period, kept in its "startTime" record on
+// the owner's blackboard: a record that is absent or 0 is set to the clock's value now, which is then
+// the start.
+double ElapsedSinceStart(const Tick& tick, const BaseNode& node, NodeRecord& record);
 
 }  // namespace glimmora::behaviortree

@@ -51,14 +51,14 @@ std::optional<std::string> AssembleMaskMaterial(std::string_view head, int rende
   return AssembleMaterial(head, "OPAQUE + " + std::to_string(renderOrder), *alphaMode, *section, end);
 }
 
-std::optional<std::string_view> TextNamed(std::span<const NamedText> table, std::string_view name) {
-  for (const auto& [key, text] : table)
+std::optional<std::string_view> TextTable::operator()(std::string_view name) const {
+  for (const auto& [key, text] : rows_)
     if (key == name) return text;
   return std::nullopt;
 }
 
-std::optional<std::string> SectionNamed(std::span<const NamedPrograms> table, std::string_view name) {
-  for (const NamedPrograms& programs : table)
+std::optional<std::string> SectionTable::operator()(std::string_view name) const {
+  for (const NamedPrograms& programs : rows_)
     if (programs.name == name) return ShaderSection(programs.vertex, programs.fragment);
   return std::nullopt;
 }

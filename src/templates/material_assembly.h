@@ -34,14 +34,35 @@ std::optional<std::string> AssembleMaskMaterial(std::string_view head, int rende
                                                 const std::optional<std::string>& section,
                                                 std::string_view end);
 
+// The end of every template's material.
+inline std::string_view material_end() {
+  return kMaterialEnd;
+}
+
 // The templates' name tables: a name and its text (alpha modes, blend-mode scripts), a name and the
-// programs of its shader section.
+// programs of its shader section. A table is read by name, `defined::AlphaMode("Blend")`: the text or
+// the shader section of the name, nothing for a name the table lacks.
 using NamedText = std::pair<std::string_view, std::string_view>;
 struct NamedPrograms {
   std::string_view name, vertex, fragment;
 };
-// The text or the shader section of the name; nothing for a name the table lacks.
-std::optional<std::string_view> TextNamed(std::span<const NamedText> table, std::string_view name);
-std::optional<std::string> SectionNamed(std::span<const NamedPrograms> table, std::string_view name);
+
+class TextTable {
+ public:
+  constexpr explicit TextTable(std::span<const NamedText> rows) : rows_(rows) {}
+  std::optional<std::string_view> operator()(std::string_view name) const;
+
+ private:
+  std::span<const NamedText> rows_;
+};
+
+class SectionTable {
+ public:
+  constexpr explicit SectionTable(std::span<const NamedPrograms> rows) : rows_(rows) {}
+  std::optional<std::string> operator()(std::string_view name) const;
+
+ private:
+  std::span<const NamedPrograms> rows_;
+};
 
 }  // namespace glimmora::templates

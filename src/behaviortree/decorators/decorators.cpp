@@ -18,11 +18,9 @@ Status Inverter::tick(Tick& tick) {
   return status;
 }
 
-Limiter::Limiter(const NodeArgs& args)
-    : Decorator(args), maxLoop_(NumberProperty(args, "maxLoop").value_or(1)) {
+Limiter::Limiter(const NodeArgs& args) : Decorator(args), maxLoop_(NumberParameter(args, "maxLoop", 1)) {
   name = "Limiter";
   title = "Limit <maxLoop> Activations";
-  parameters->rawset("maxLoop", value::Int(1));
 }
 
 Status Limiter::tick(Tick& tick) {
@@ -50,9 +48,7 @@ MaxTime::MaxTime(const NodeArgs& args) : Decorator(args), maxTime_(NumberPropert
 Status MaxTime::tick(Tick& tick) {
   if (!child) return Status::ERROR;
   if (!maxTime_) return Status::ERROR;
-  const std::int64_t start = StartTimeOf(tick, *this, startTime_);
-  const double elapsed = static_cast<double>(tick.Now() - start);
-  if (elapsed > *maxTime_ / 1000) return Status::FAILURE;
+  if (ElapsedSinceStart(tick, *this, startTime_) > *maxTime_ / 1000) return Status::FAILURE;
   return child->_execute(tick);
 }
 

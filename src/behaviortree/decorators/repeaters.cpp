@@ -7,9 +7,8 @@
 namespace glimmora::behaviortree {
 
 RepeatingDecorator::RepeatingDecorator(const NodeArgs& args, const char* className, Status initial)
-    : Decorator(args), initial_(initial), maxLoop_(NumberProperty(args, "maxLoop").value_or(-1)) {
+    : Decorator(args), initial_(initial), maxLoop_(NumberParameter(args, "maxLoop", -1)) {
   name = className;
-  parameters->rawset("maxLoop", value::Int(-1));
 }
 
 Status RepeatingDecorator::tick(Tick& tick) {

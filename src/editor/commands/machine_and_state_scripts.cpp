@@ -6,48 +6,43 @@
 namespace glimmora::editor::commands {
 namespace {
 
-constexpr std::string_view kCreateStateMachine = R"lua(
+constexpr CommandScript kCreateStateMachine{"create_statemachine_command", R"lua(
 local support = ...
 return support.MakeClass("CreateStateMachineCommand", function(self)
   local component = self:FindComponent()
   return component and component:CreateStateMachine()
 end, function(self, component, machine) component:RemoveStateMachine(0, machine) end, "componentId")
-)lua";
+)lua"};
 
 // Run and Stop: a call on the component, an Undo that changes nothing.
-constexpr std::string_view kRunStateMachine = R"lua(
+constexpr CommandScript kRunStateMachine{"run_statemachine_cmd", R"lua(
 local support = ...
 return support.CallClass("RunStateMachineCommand", "RunStateMachines")
-)lua";
+)lua"};
 
-constexpr std::string_view kStopStateMachine = R"lua(
+constexpr CommandScript kStopStateMachine{"stop_statemachine_command", R"lua(
 local support = ...
 return support.CallClass("StopStateMachineCommand", "StopStateMachines")
-)lua";
+)lua"};
 
-constexpr std::string_view kIsStateMachineRunning = R"lua(
+constexpr CommandScript kIsStateMachineRunning{"is_statemachine_running_command", R"lua(
 local support = ...
-local C = support.QueryClass("IsStateMachineRunningCommand", "_isRunning", false, "componentId")
+return support.AskClass("IsStateMachineRunningCommand", "_isRunning", false, support.FindComponent,
+                        function(self, component) return component:IsStateMachinesRunning() end,
+                        "componentId")
+)lua"};
 
-function C:Do()
-  local component = self:FindComponent()
-  if component then self._isRunning = component:IsStateMachinesRunning() end
-end
-
-return C
-)lua";
-
-constexpr std::string_view kCreateState = R"lua(
+constexpr CommandScript kCreateState{"create_state_command", R"lua(
 local support = ...
 return support.MakeClass("CreateStateCommand", function(self)
   local component = self:FindComponent()
   return component and component:CreateState(0)
 end, function(self, component, state) component:RemoveState(0, state) end, "componentId")
-)lua";
+)lua"};
 
 // The removed state is kept with its place, the transitions that went with it (with theirs) and
 // whether it was the default state, so that Undo puts all of it back under the same ids.
-constexpr std::string_view kDeleteState = R"lua(
+constexpr CommandScript kDeleteState{"delete_state_command", R"lua(
 local support = ...
 return support.RemoveClass("DeleteStateCommand", function(self)
   local state, component = support.State(self)
@@ -71,30 +66,17 @@ end, function(self, component, removed)
     if removed.wasDefault then component:SetDefaultState(0, removed.state) end
   end
 end, "componentId", "stateId")
-)lua";
+)lua"};
 
-constexpr std::string_view kChangeStateName = R"lua(
+constexpr CommandScript kChangeStateName{"change_state_name_command", R"lua(
 local support = ...
-local C = support.Class("ChangeStateNameCommand", "componentId", "stateId", "name")
+return support.StateChangeClass("ChangeStateNameCommand", function(self)
+  return type(self.name) == "string" and self.name
+end, function(state) return state.Name end, function(state, name) state.Name = name end, "componentId",
+"stateId", "name")
+)lua"};
 
-function C:Do()
-  self.state = nil
-  local state = support.State(self)
-  if state and type(self.name) == "string" then
-    self.previousName = state.Name
-    state.Name = self.name
-    self.state = state
-  end
-end
-
-function C:Revert()
-  if self.state then self.state.Name = self.previousName end
-end
-
-return C
-)lua";
-
-constexpr std::string_view kSetDefaultState = R"lua(
+constexpr CommandScript kSetDefaultState{"set_default_state_command", R"lua(
 local support = ...
 local C = support.Class("SetDefaultStateCommand", "componentId", "machineIndex", "stateId")
 
@@ -113,45 +95,22 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kStateSelectAnimation = R"lua(
+constexpr CommandScript kStateSelectAnimation{"state_select_animation_cmd", R"lua(
 local support = ...
-local C = support.Class("StateSelectAnimationCommand", "componentId", "animationPath", "stateId")
-
-function C:Do()
-  self.state = nil
-  local state, component = support.State(self)
-  local path = state and type(self.animationPath) == "string" and self.animationPath
-  local entity = path and component:GetAnimationEntity(path)
-  if entity then
-    self.previousMotion = state.Motion
-    self.state = state
-    state:SetMotion(entity)
-  end
-end
-
-function C:Revert()
-  if self.state then self.state:SetMotion(self.previousMotion) end
-end
-
-return C
-)lua";
+return support.StateChangeClass("StateSelectAnimationCommand", function(self, state, component)
+  local path = type(self.animationPath) == "string" and self.animationPath
+  return path and component:GetAnimationEntity(path)
+end, function(state) return state.Motion end, function(state, motion) state:SetMotion(motion) end,
+"componentId", "animationPath", "stateId")
+)lua"};
 
 }  // namespace
 
 std::vector<CommandScript> MachineAndStateScripts() {
-  return {
-      {"create_statemachine_command", kCreateStateMachine},
-      {"run_statemachine_cmd", kRunStateMachine},
-      {"stop_statemachine_command", kStopStateMachine},
-      {"is_statemachine_running_command", kIsStateMachineRunning},
-      {"create_state_command", kCreateState},
-      {"delete_state_command", kDeleteState},
-      {"change_state_name_command", kChangeStateName},
-      {"set_default_state_command", kSetDefaultState},
-      {"state_select_animation_cmd", kStateSelectAnimation},
-  };
+  return {kCreateStateMachine, kRunStateMachine, kStopStateMachine, kIsStateMachineRunning, kCreateState,
+          kDeleteState,        kChangeStateName, kSetDefaultState,  kStateSelectAnimation};
 }
 
 }  // namespace glimmora::editor::commands

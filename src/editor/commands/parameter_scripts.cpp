@@ -5,18 +5,18 @@ namespace glimmora::editor::commands {
 namespace {
 
 // Undo removes the parameter DoIt made.
-constexpr std::string_view kCreateParam = R"lua(
+constexpr CommandScript kCreateParam{"create_parameter_command", R"lua(
 local support = ...
 return support.MakeClass("CreateParamCommand", function(self)
   local component = math.tointeger(self.parameterIndex) and self:FindComponent()
   return component and component:CreateParameter(0, self.parameterIndex)
 end, function(self, component) component:RemoveParameter(0, self.staticId, "") end, "componentId",
 "parameterIndex")
-)lua";
+)lua"};
 
 // DoIt keeps the removed parameter with its place, the conditions bound to it and those the
 // transition lost with it; Undo puts the parameter back, then the conditions, then the bindings.
-constexpr std::string_view kDeleteParameter = R"lua(
+constexpr CommandScript kDeleteParameter{"delete_parameter_command", R"lua(
 local support = ...
 
 -- What removing the parameter takes away, for Undo; nil when the parameter is not there.
@@ -55,46 +55,37 @@ end, function(self, component, removed)
     for _, condition in ipairs(removed.bound) do condition.ParamIndex = removed.index end
   end
 end, "componentId", "machineIndex", "parameterId", "transitionId")
-)lua";
+)lua"};
 
-constexpr std::string_view kParameterPropertyChange = R"lua(
+constexpr CommandScript kParameterPropertyChange{"parameter_property_change_command", R"lua(
 local support = ...
 return support.PropertyChangeClass("ParameterPropertyChangeCommand", function(self)
   local component = type(self.parameterId) == "string" and self:FindComponent()
   if not component or not support.Machine(component, self.machineIndex) then return nil end
   return component:GetParameterById(self.machineIndex, self.parameterId)
 end, "componentId", "machineIndex", "parameterId", "propertyName", "value")
-)lua";
+)lua"};
 
 // The entry of StateMachines under the index as given (the list counts from 1).
-constexpr std::string_view kGetParameters = R"lua(
+constexpr CommandScript kGetParameters{"get_parameters_command", R"lua(
 local support = ...
-local C = support.QueryClass("GetParametersCommand", "_parameters", nil, "componentId", "machineIndex")
-
-function C:Do()
+return support.AskClass("GetParametersCommand", "_parameters", nil, function(self)
   local component = self:FindComponent()
   local machines = component and component.StateMachines
-  local machine = machines and self.machineIndex ~= nil and machines[self.machineIndex]
-  if machine then self._parameters = machine.Parameters end
-end
+  return machines and self.machineIndex ~= nil and machines[self.machineIndex]
+end, function(self, machine) return machine.Parameters end, "componentId", "machineIndex")
+)lua"};
 
-return C
-)lua";
-
-constexpr std::string_view kGetParamNames = R"lua(
+constexpr CommandScript kGetParamNames{"get_param_names_command", R"lua(
 local support = ...
-local C = support.QueryClass("GetParamNamesCommand", "_names", nil, "componentId", "machineIndex")
-
-function C:Do()
-  local component = math.tointeger(self.machineIndex) and self:FindComponent()
-  if component then self._names = component:GetParameterNames(self.machineIndex) end
-end
-
-return C
-)lua";
+return support.AskClass("GetParamNamesCommand", "_names", nil, function(self)
+  return math.tointeger(self.machineIndex) and self:FindComponent()
+end, function(self, component) return component:GetParameterNames(self.machineIndex) end, "componentId",
+"machineIndex")
+)lua"};
 
 // Without a component, or for an index below 0, the name is "" and the component is not asked.
-constexpr std::string_view kGetParamName = R"lua(
+constexpr CommandScript kGetParamName{"get_parameter_name_command", R"lua(
 local support = ...
 local C = support.QueryClass("GetParamNameCommand", "_name", nil, "componentId", "machineIndex",
                              "parameterIndex")
@@ -110,34 +101,21 @@ function C:Do()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kGetParamType = R"lua(
+constexpr CommandScript kGetParamType{"get_parameter_type", R"lua(
 local support = ...
-local C = support.QueryClass("GetParamTypeCommand", "_pt", nil, "componentId", "machineIndex",
-                             "parameterIndex")
-
-function C:Do()
-  local component = math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and
-                    self:FindComponent()
-  if component then self._pt = component:GetParameterType(self.machineIndex, self.parameterIndex) end
-end
-
-return C
-)lua";
+return support.AskClass("GetParamTypeCommand", "_pt", nil, function(self)
+  return math.tointeger(self.machineIndex) and math.tointeger(self.parameterIndex) and self:FindComponent()
+end, function(self, component) return component:GetParameterType(self.machineIndex, self.parameterIndex) end,
+"componentId", "machineIndex", "parameterIndex")
+)lua"};
 
 }  // namespace
 
 std::vector<CommandScript> ParameterScripts() {
-  return {
-      {"create_parameter_command", kCreateParam},
-      {"delete_parameter_command", kDeleteParameter},
-      {"parameter_property_change_command", kParameterPropertyChange},
-      {"get_parameters_command", kGetParameters},
-      {"get_param_names_command", kGetParamNames},
-      {"get_parameter_name_command", kGetParamName},
-      {"get_parameter_type", kGetParamType},
-  };
+  return {kCreateParam,  kDeleteParameter, kParameterPropertyChange, kGetParameters, kGetParamNames,
+          kGetParamName, kGetParamType};
 }
 
 }  // namespace glimmora::editor::commands

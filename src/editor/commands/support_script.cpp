@@ -99,6 +99,17 @@ function support.QueryClass(name, resultField, initial, ...)
   return class
 end
 
+-- A query that asks the object `find` answers: when there is one, the answer is what `ask` answers
+-- for it.
+function support.AskClass(name, resultField, initial, find, ask, ...)
+  local class = support.QueryClass(name, resultField, initial, ...)
+  function class:Do()
+    local object = find(self)
+    if object then self[resultField] = ask(self, object) end
+  end
+  return class
+end
+
 -- A command on the component alone whose DoIt calls one of its operations.
 function support.CallClass(name, operation)
   local class = support.Class(name, "componentId")
@@ -148,6 +159,27 @@ function support.TimeChangeClass(name, find, field)
   function class:Revert()
     local target = self.changed and find(self)
     if target then target[field] = self.previous end
+  end
+  return class
+end
+
+-- A change of the state under the command's stateId (support.State): when `value` answers a new value
+-- for the state (and its component), Do keeps the state and what `read` reads of it, then hands the
+-- state the new value through `write`; Revert writes the kept value back on the kept state.
+function support.StateChangeClass(name, value, read, write, ...)
+  local class = support.Class(name, ...)
+  function class:Do()
+    self.state = nil
+    local state, component = support.State(self)
+    local new = state and value(self, state, component)
+    if new then
+      self.previous = read(state)
+      self.state = state
+      write(state, new)
+    end
+  end
+  function class:Revert()
+    if self.state then write(self.state, self.previous) end
   end
   return class
 end

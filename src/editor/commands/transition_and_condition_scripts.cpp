@@ -5,7 +5,7 @@
 namespace glimmora::editor::commands {
 namespace {
 
-constexpr std::string_view kCreateTransition = R"lua(
+constexpr CommandScript kCreateTransition{"create_transition_command", R"lua(
 local support = ...
 return support.MakeClass("CreateTransitionCommand", function(self)
   local component = type(self.sourceId) == "string" and type(self.destinationId) == "string" and
@@ -15,11 +15,11 @@ return support.MakeClass("CreateTransitionCommand", function(self)
   return destination and component:CreateTransition(0, source, destination)
 end, function(self, component, transition) component:RemoveTransition(0, transition) end,
 "componentId", "sourceId", "destinationId")
-)lua";
+)lua"};
 
 // The removed transition is kept with its place: Undo puts it back with its states, Duration and
 // conditions (their ids, properties and bindings).
-constexpr std::string_view kDeleteTransition = R"lua(
+constexpr CommandScript kDeleteTransition{"delete_transition_command", R"lua(
 local support = ...
 return support.RemoveClass("DeleteTransitionCommand", function(self)
   local component = type(self.transitionId) == "string" and self:FindComponent()
@@ -29,36 +29,32 @@ return support.RemoveClass("DeleteTransitionCommand", function(self)
   if component:RemoveTransition(0, self.transitionId) then return {transition = transition, index = index} end
 end, function(self, component, removed) component:InsertTransition(0, removed.transition, removed.index) end,
 "componentId", "transitionId")
-)lua";
+)lua"};
 
 // Exit and fading times share one form: the value recorded at each DoIt, put back by Undo on the
 // transition found again.
-constexpr std::string_view kSetExitTime = R"lua(
+constexpr CommandScript kSetExitTime{"set_exittime_command", R"lua(
 local support = ...
 return support.TimeChangeClass("SetExitTimeCommand", function(self)
   local transition = support.Transition(self)
   return transition and transition.Conditions[1]
 end, "ExitTime")
-)lua";
+)lua"};
 
-constexpr std::string_view kSetFadingTime = R"lua(
+constexpr CommandScript kSetFadingTime{"set_fadingtime", R"lua(
 local support = ...
 return support.TimeChangeClass("SetFadingTimeCommand", support.Transition, "Duration")
-)lua";
+)lua"};
 
-constexpr std::string_view kIsInTransition = R"lua(
+constexpr CommandScript kIsInTransition{"isintransition_command", R"lua(
 local support = ...
-local C = support.QueryClass("IsInTransitionCommand", "_isTransition", false, "componentId", "transitionId")
+return support.AskClass("IsInTransitionCommand", "_isTransition", false, function(self)
+  return type(self.transitionId) == "string" and self:FindComponent()
+end, function(self, component) return component:IsInTransition(0, self.transitionId) end, "componentId",
+"transitionId")
+)lua"};
 
-function C:Do()
-  local component = type(self.transitionId) == "string" and self:FindComponent()
-  if component then self._isTransition = component:IsInTransition(0, self.transitionId) end
-end
-
-return C
-)lua";
-
-constexpr std::string_view kCreateCondition = R"lua(
+constexpr CommandScript kCreateCondition{"create_condition_command", R"lua(
 local support = ...
 local C = support.IdClass("CreateConditionCommand", "componentId", "machineIndex", "transitionId")
 
@@ -78,9 +74,9 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kDeleteCondition = R"lua(
+constexpr CommandScript kDeleteCondition{"delete_condition_command", R"lua(
 local support = ...
 local C = support.Class("DeleteConditionCommand", "componentId", "machineIndex", "transitionId",
                         "conditionIndex")
@@ -98,18 +94,18 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kConditionPropertyChange = R"lua(
+constexpr CommandScript kConditionPropertyChange{"condition_property_change_command", R"lua(
 local support = ...
 return support.PropertyChangeClass("ConditionPropertyChangeCommand", function(self)
   local transition = type(self.conditionId) == "string" and support.Transition(self)
   return transition and transition:GetConditionById(self.conditionId)
 end, "componentId", "machineIndex", "transitionId", "conditionId", "propertyName", "value")
-)lua";
+)lua"};
 
 // Undo binds the condition again to the parameter it was bound to before (or leaves it unbound).
-constexpr std::string_view kSetParameter = R"lua(
+constexpr CommandScript kSetParameter{"set_parameter_to_condition_command", R"lua(
 local support = ...
 local C = support.Class("SetParameterCommand", "componentId", "machineIndex", "transitionId", "conditionId",
                         "parameterId")
@@ -141,36 +137,21 @@ function C:Revert()
 end
 
 return C
-)lua";
+)lua"};
 
-constexpr std::string_view kGetConditions = R"lua(
+constexpr CommandScript kGetConditions{"get_conditions_cmd", R"lua(
 local support = ...
-local C = support.QueryClass("GetConditionsCommand", "_Conditions", nil, "componentId", "machineIndex",
-                             "transitionId")
-
-function C:Do()
-  local transition = support.Transition(self)
-  if transition then self._Conditions = transition.Conditions end
-end
-
-return C
-)lua";
+return support.AskClass("GetConditionsCommand", "_Conditions", nil, support.Transition,
+                        function(self, transition) return transition.Conditions end, "componentId",
+                        "machineIndex", "transitionId")
+)lua"};
 
 }  // namespace
 
 std::vector<CommandScript> TransitionAndConditionScripts() {
-  return {
-      {"create_transition_command", kCreateTransition},
-      {"delete_transition_command", kDeleteTransition},
-      {"set_exittime_command", kSetExitTime},
-      {"set_fadingtime", kSetFadingTime},
-      {"isintransition_command", kIsInTransition},
-      {"create_condition_command", kCreateCondition},
-      {"delete_condition_command", kDeleteCondition},
-      {"condition_property_change_command", kConditionPropertyChange},
-      {"set_parameter_to_condition_command", kSetParameter},
-      {"get_conditions_cmd", kGetConditions},
-  };
+  return {kCreateTransition, kDeleteTransition, kSetExitTime,     kSetFadingTime,
+          kIsInTransition,   kCreateCondition,  kDeleteCondition, kConditionPropertyChange,
+          kSetParameter,     kGetConditions};
 }
 
 }  // namespace glimmora::editor::commands

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/blendshapes/blendshape_set.h"
 
 namespace glimmora::avatarhub {
 
@@ -28,7 +29,7 @@ class vtuber_msg_hub {
  public:
   static constexpr std::int64_t SendingId = 1;
   static constexpr std::int64_t ReceivingId = 2;
-  static constexpr std::size_t kNameCount = 52;
+  static constexpr std::size_t kNameCount = blendshapes::kPlatformCount;
 
   struct Record {
     std::optional<std::vector<double>> bsWeightList;

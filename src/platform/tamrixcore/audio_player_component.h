@@ -32,14 +32,13 @@ class AudioPlayerJournal {
 
 inline constexpr ComponentType CT_AUDIO_PLAYER = static_cast<ComponentType>(190);
 
-class AudioPlayerComponent : public IComponent {
+class AudioPlayerComponent : public UnsteppedComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   // Its calls also go to the journal, when one is given (the runtime's, for the players the engine makes).
   explicit AudioPlayerComponent(const std::shared_ptr<Node>& host,
                                 std::shared_ptr<AudioPlayerJournal> journal = nullptr)
-      : IComponent(CT_AUDIO_PLAYER, host), journal_(std::move(journal)) {}
-  bool HasFrameSteps() const final { return false; }
+      : UnsteppedComponent(CT_AUDIO_PLAYER, host), journal_(std::move(journal)) {}
 
   int GetMode() const { return mode_; }
   void SetMode(int mode);

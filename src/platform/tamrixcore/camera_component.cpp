@@ -28,11 +28,9 @@ void CameraComponent::CreatePerspectiveProjection(float nearPlane, float farPlan
 
 void CameraComponent::CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane,
                                                   float farPlane) {
-  projection_ = PJ_PERSPECTIVE;
+  UseProjection(PJ_PERSPECTIVE, nearPlane, farPlane);
   fov_ = fovDegrees;
   aspect_ = aspect;
-  near_ = nearPlane;
-  far_ = farPlane;
 }
 
 void CameraComponent::CreateOrthographiProjection(float nearPlane, float farPlane) {
@@ -41,16 +39,18 @@ void CameraComponent::CreateOrthographiProjection(float nearPlane, float farPlan
 
 void CameraComponent::CreateOrthographiProjection(float width, float height, float nearPlane,
                                                   float farPlane) {
-  projection_ = PJ_ORTHOGRAPHIC;
+  UseProjection(PJ_ORTHOGRAPHIC, nearPlane, farPlane);
   orthoWidth_ = width;
   orthoHeight_ = height;
-  near_ = nearPlane;
-  far_ = farPlane;
 }
 
 void CameraComponent::CreateRealCameraProjection(float nearPlane, float farPlane) {
-  projection_ = PJ_REAL_CAMERA;
+  UseProjection(PJ_REAL_CAMERA, nearPlane, farPlane);
   aspect_ = 0.0f;
+}
+
+void CameraComponent::UseProjection(ProjectionType projection, float nearPlane, float farPlane) {
+  projection_ = projection;
   near_ = nearPlane;
   far_ = farPlane;
 }

@@ -26,10 +26,10 @@ struct Ray {
   maths::vector3 direction{0.0f, 0.0f, -1.0f};
 };
 
-class CameraComponent : public IComponent {
+class CameraComponent : public UnsteppedComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit CameraComponent(const std::shared_ptr<Node>& host) : IComponent(CT_CAMERA, host) {}
+  explicit CameraComponent(const std::shared_ptr<Node>& host) : UnsteppedComponent(CT_CAMERA, host) {}
 
   void Activate() { activated_ = true; }
   void Deactivate() { activated_ = false; }
@@ -175,15 +175,11 @@ class CameraComponent : public IComponent {
 
   void Release() override;
 
-  bool HasFrameSteps() const override { return false; }
-
- protected:
-  void OnUpdate(double /*timespan*/) final {}
-  void OnLateUpdate(double /*timespan*/) final {}
-
  private:
   maths::Matrix44 Eye() const;  // camera to world, without scale
   float Aspect() const;
+  // What every Create...Projection sets: the kind and the clip planes.
+  void UseProjection(ProjectionType projection, float nearPlane, float farPlane);
 
   bool activated_ = false;
   int sequence_ = 0;

@@ -47,7 +47,7 @@ class IComponent : public IContent {
   // The engine's own steps: wake once, destroy once.
   void EngineAwake();
   void EngineDestroy();
-  // False for a class whose Update and LateUpdate do nothing (declared final there): the frame steps
+  // False for a class whose Update and LateUpdate do nothing (UnsteppedComponent): the frame steps
   // then pass it by.
   virtual bool HasFrameSteps() const { return true; }
 
@@ -77,6 +77,17 @@ class IComponent : public IContent {
   bool awake_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+};
+
+// A component with no frame steps: its Update and LateUpdate do nothing, so the frame passes it by.
+class UnsteppedComponent : public IComponent {
+ public:
+  using IComponent::IComponent;
+  bool HasFrameSteps() const final { return false; }
+
+ protected:
+  void OnUpdate(double /*timespan*/) final {}
+  void OnLateUpdate(double /*timespan*/) final {}
 };
 
 using ComponentPtr = std::shared_ptr<IComponent>;

@@ -22,10 +22,10 @@
 
 namespace glimmora::tamrixcore {
 
-class RenderComponent : public IComponent, private VertexStreamWatcher {
+class RenderComponent : public UnsteppedComponent, private VertexStreamWatcher {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit RenderComponent(const std::shared_ptr<Node>& host) : IComponent(CT_RENDER, host) {}
+  explicit RenderComponent(const std::shared_ptr<Node>& host) : UnsteppedComponent(CT_RENDER, host) {}
   ~RenderComponent() override;
 
   // A material description (PathMetadata, StringBufferMetadata) appends a material entity; a mesh
@@ -138,12 +138,6 @@ class RenderComponent : public IComponent, private VertexStreamWatcher {
 
   // Releases the materials the render made from its descriptions (not those given to it).
   void Release() override;
-
-  bool HasFrameSteps() const override { return false; }
-
- protected:
-  void OnUpdate(double /*timespan*/) final {}
-  void OnLateUpdate(double /*timespan*/) final {}
 
  private:
   // What the render writes into its slot of the scene's store (scene_store.h).

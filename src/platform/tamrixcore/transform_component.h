@@ -17,10 +17,10 @@
 
 namespace glimmora::tamrixcore {
 
-class TransformComponent : public IComponent {
+class TransformComponent : public UnsteppedComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
-  explicit TransformComponent(const std::shared_ptr<Node>& host) : IComponent(CT_TRANSFORM, host) {}
+  explicit TransformComponent(const std::shared_ptr<Node>& host) : UnsteppedComponent(CT_TRANSFORM, host) {}
   // A transform for the host node, made in its scene's transform blocks (Scene::TransformBlocks)
   // when it has a scene.
   static std::shared_ptr<TransformComponent> Make(const std::shared_ptr<Node>& host);
@@ -61,12 +61,6 @@ class TransformComponent : public IComponent {
   // back to its parents from where it stands.
   void SetInherit(bool inherit) { inherit_ = inherit; }
   bool GetInherit() const { return inherit_; }
-
-  bool HasFrameSteps() const override { return false; }
-
- protected:
-  void OnUpdate(double /*timespan*/) final {}
-  void OnLateUpdate(double /*timespan*/) final {}
 
  private:
   friend class Node;

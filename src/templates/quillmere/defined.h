@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "templates/material_assembly.h"
 
 namespace glimmora::templates::quillmere::defined {
 
@@ -64,17 +65,17 @@ inline constexpr std::string_view kMaskShaders[] = {
 // kMaskShaders bound to QuillMereMaterial.
 const std::string& base_material_begin();
 const std::string& material_begin();
-std::string_view material_end();
+using templates::material_end;
 
 // AlphaMode: "Blend" (colour source alpha / one minus source alpha, alpha one / one) and "Add" (one /
 // one for both), as material-language values; nothing for another name.
-std::optional<std::string_view> AlphaMode(std::string_view name);
+extern const TextTable AlphaMode;
 // Blending off: the base slice and the blend-mode slices.
 inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
 // BlendMode: "Overlay", "Screen", "SoftLight" to their blend post-effect scripts.
-std::optional<std::string_view> BlendMode(std::string_view name);
+extern const TextTable BlendMode;
 // Shaders: "Simple", "SimpleV2", "SimpleV3", "BaseVideo", as shader sections.
-std::optional<std::string> Shaders(std::string_view name);
+extern const SectionTable Shaders;
 // FilterName_to_Path: the twelve effect names to "comm:script/tamrixengine/posteffect/" + name.
 std::optional<std::string> FilterName_to_Path(std::string_view name);
 inline constexpr std::string_view kFilterNames[] = {"lut",         "hald_lut",    "tunes",    "laplacesharp",

@@ -61,19 +61,8 @@ MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParame
 
 MaskSequenceBase::~MaskSequenceBase() = default;
 
-void MaskSequenceBase::SetSequence(int sequence) {
-  if (maskrender) maskrender->SetSequence(sequence);
-}
-
-void MaskSequenceBase::After() {
-  if (maskrender) maskrender->After();
-}
-
 void MaskSequenceBase::SetShow(bool show) {
-  if (isShow == show) return;
-  isShow = show;
-  if (maskrender) maskrender->SetShow(show);
-  if (custom_blit) custom_blit->SetShow(show);
+  if (MaskRectangle::SetShow(show) && custom_blit) custom_blit->SetShow(show);
 }
 
 void MaskSequenceBase::SetCustomID(std::optional<std::int64_t> id) {

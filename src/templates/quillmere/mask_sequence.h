@@ -35,6 +35,7 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime_fwd.h"
 #include "templates/keypoints/keypoint_file_parser.h"
+#include "templates/mask_rectangle.h"
 #include "templates/quillmere/custom_texture_blit.h"
 #include "templates/quillmere/mask_render.h"
 #include "templates/quillmere/post_effect_render.h"
@@ -60,15 +61,13 @@ struct MaskSequenceParameters {
 // none for a shader name no table holds.
 std::optional<std::string> PhotoMaterial(const std::string& materialName, int renderOrder);
 
-class MaskSequenceBase : public keypoints::PhotoKeypointReceiver {
+class MaskSequenceBase : public keypoints::PhotoKeypointReceiver, public MaskRectangle<MaskRender> {
  public:
   MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParameters parameters);
   ~MaskSequenceBase() override;
   MaskSequenceBase(const MaskSequenceBase&) = delete;
   MaskSequenceBase& operator=(const MaskSequenceBase&) = delete;
 
-  void SetSequence(int sequence);
-  void After();
   // Handed to the render and the blit only when it differs from isShow.
   void SetShow(bool show);
   void SetCustomID(std::optional<std::int64_t> id) override;
@@ -91,12 +90,10 @@ class MaskSequenceBase : public keypoints::PhotoKeypointReceiver {
   std::vector<keypoints::FramePtr> squareframes;
   std::unique_ptr<PostEffectRender> posteffector_render;
   std::unique_ptr<custom_texture_blit_target> custom_blit;
-  std::unique_ptr<MaskRender> maskrender;
   tamrixcore::TexturePtr empty_mask_texture;
   tamrixcore::TexturePtr custom_texture;
   std::optional<maths::vector2> custom_texture_size;
   std::optional<maths::vector2> first_texture_size = kFirstTextureSize;
-  std::optional<bool> isShow;
 
  protected:
   runtime::Runtime& runtime_;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "templates/material_assembly.h"
-
 namespace glimmora::templates::wemba::defined {
 namespace {
 
@@ -39,20 +37,8 @@ const std::string& material_begin() {
   return head;
 }
 
-std::string_view material_end() {
-  return kMaterialEnd;
-}
-
-std::optional<std::string_view> AlphaMode(std::string_view name) {
-  return TextNamed(kAlphaModes, name);
-}
-
-std::optional<std::string_view> BlendMode(std::string_view name) {
-  return TextNamed(kBlendModes, name);
-}
-
-std::optional<std::string> Shaders(std::string_view name) {
-  return SectionNamed(kShaders, name);
-}
+const TextTable AlphaMode{kAlphaModes};
+const TextTable BlendMode{kBlendModes};
+const SectionTable Shaders{kShaders};
 
 }  // namespace glimmora::templates::wemba::defined

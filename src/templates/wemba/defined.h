@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "templates/material_assembly.h"
+
 namespace glimmora::templates::wemba::defined {
 
 inline constexpr std::int64_t quillmere_base_blend_camera_sequence = -2900;
@@ -16,20 +18,20 @@ inline constexpr std::int64_t quillmere_base_blend_camera_sequence = -2900;
 // BaseVideoMaterial, "docs:wemba/material/shaders/mask_video.shader" bound to PravoMaterial.
 const std::string& base_material_begin();
 const std::string& material_begin();
-std::string_view material_end();
+using templates::material_end;
 
 inline constexpr std::string_view kBaseVideoShader = "docs:wemba/material/shaders/base_video.shader";
 inline constexpr std::string_view kMaskVideoShader = "docs:wemba/material/shaders/mask_video.shader";
 
 // AlphaMode: Blend (colour source alpha / one minus source alpha, alpha one / one) and Add (colour
 // source alpha / one, alpha source alpha / one), as material-language values; nothing for another name.
-std::optional<std::string_view> AlphaMode(std::string_view name);
+extern const TextTable AlphaMode;
 // Blending off, for what takes no alpha mode.
 inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
 // BlendMode: Overlay, Screen, SoftLight, Normal, Add to their blend post-effect scripts.
-std::optional<std::string_view> BlendMode(std::string_view name);
+extern const TextTable BlendMode;
 // Shaders: Simple, SimpleV2, GaussBlur (empty), BaseVideo, as shader sections.
-std::optional<std::string> Shaders(std::string_view name);
+extern const SectionTable Shaders;
 
 inline constexpr std::string_view windows_mask_sequence_path = "test:mask/";
 inline constexpr std::string_view windows_mask_sequence_name = "%04d.jpg";

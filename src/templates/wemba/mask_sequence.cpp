@@ -45,20 +45,6 @@ MaskSequenceBase::MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParame
 
 MaskSequenceBase::~MaskSequenceBase() = default;
 
-void MaskSequenceBase::SetSequence(int sequence) {
-  if (maskrender) maskrender->SetSequence(sequence);
-}
-
-void MaskSequenceBase::After() {
-  if (maskrender) maskrender->After();
-}
-
-void MaskSequenceBase::SetShow(bool show) {
-  if (isShow == show) return;
-  isShow = show;
-  if (maskrender) maskrender->SetShow(show);
-}
-
 bool MaskSequenceBase::ParseKeypointFile(const std::string& fullPath) {
   return keypoints::ParseKeypointFile(runtime_, reading, fullPath, customID, split_info);
 }

@@ -32,6 +32,7 @@
 #include "render/textures/async_texture.h"
 #include "runtime/runtime_fwd.h"
 #include "templates/keypoints/video_keypoint_reading.h"
+#include "templates/mask_rectangle.h"
 #include "templates/wemba/mask_render.h"
 #include "value/value.h"
 
@@ -63,17 +64,13 @@ struct SequenceOffers {
   bool PlaysOnHostTime() const { return doMorph || livePortrait; }
 };
 
-class MaskSequenceBase {
+class MaskSequenceBase : public MaskRectangle<MaskRender> {
  public:
   MaskSequenceBase(runtime::Runtime& runtime, MaskSequenceParameters parameters);
   virtual ~MaskSequenceBase();
   MaskSequenceBase(const MaskSequenceBase&) = delete;
   MaskSequenceBase& operator=(const MaskSequenceBase&) = delete;
 
-  void SetSequence(int sequence);
-  void After();
-  // Handed to the render only when it differs from isShow.
-  void SetShow(bool show);
   bool ParseKeypointFile(const std::string& fullPath);
   // The frame of the host's time or index; the variants' own.
   virtual void Update(double frameTime) = 0;
@@ -96,14 +93,12 @@ class MaskSequenceBase {
   std::optional<std::int64_t> customID;
   std::optional<std::string> maskChannel;
   bool isText = false;
-  std::optional<bool> isShow;
   tamrixcore::TexturePtr mask_texture;
   tamrixcore::TexturePtr custom_texture;
   std::optional<maths::vector2> custom_texture_size;
   std::string material_name, alpha_mode;
   keypoints::SplitInfo split_info;
   int renderorder = 1;
-  std::unique_ptr<MaskRender> maskrender;
   tamrixcore::TexturePtr empty_mask_texture;
   tamrixcore::TexturePtr default_picture;
   // maskID, squareframes, parseservice and insertfunction.
