@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "script/core_services.h"
+#include "script/lua/fast_calls.h"
 #include "script/lua/host_state.h"
 #include "script/script_host.h"
 #include "script/script_table.h"
@@ -36,7 +37,9 @@ ScriptCall::ScriptCall(ScriptHost& host, value::Value function)
 }
 
 ScriptCall::~ScriptCall() {
-  if (state_ && !alive_.expired()) state_->Unref(valueRef_);
+  if (!state_ || alive_.expired()) return;
+  state_->GiveBackFootSlot(valueSlot_);
+  state_->Unref(valueRef_);
 }
 
 ScriptCall::ScriptCall(ScriptCall&& other) noexcept
@@ -48,6 +51,8 @@ ScriptCall::ScriptCall(ScriptCall&& other) noexcept
       nameRef_(other.nameRef_),
       crossing_(std::exchange(other.crossing_, 0)),
       valueRef_(std::exchange(other.valueRef_, LUA_NOREF)),
+      valueSlot_(std::exchange(other.valueSlot_, 0)),
+      nameSlot_(std::exchange(other.nameSlot_, 0)),
       kind_(other.kind_),
       nameHash_(other.nameHash_),
       kept_(std::move(other.kept_)),
@@ -63,6 +68,8 @@ ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
   std::swap(nameRef_, moved.nameRef_);
   std::swap(crossing_, moved.crossing_);
   std::swap(valueRef_, moved.valueRef_);
+  std::swap(valueSlot_, moved.valueSlot_);
+  std::swap(nameSlot_, moved.nameSlot_);
   std::swap(kind_, moved.kind_);
   std::swap(nameHash_, moved.nameHash_);
   std::swap(kept_, moved.kept_);
@@ -76,12 +83,31 @@ bool ScriptCall::operator()(value::Args args) {
     services::LogError("script error: a script call site was used after its script host was closed");
     return false;
   }
+  // A script's table or function: the usual call reads both from foot slots.
+  if (crossing_ && (!method_ || nameRef_ != LUA_NOREF)) {
+    if (!valueSlot_ || (method_ && !nameSlot_)) TakeFootSlots();
+    if (valueSlot_) {
+      const lua::HostState::Fast fast =
+          state_->CallFromFoot(valueSlot_, nameSlot_, kind_, args, results_,
+                               method_ ? std::string_view(name_) : std::string_view("a script function"));
+      if (fast != lua::HostState::Fast::NotFast) return fast == lua::HostState::Fast::Done;
+    }
+  }
   if (!method_)
     return crossing_ ? state_->CallCrossed(crossing_, args, results_, valueRef_)
                      : state_->InvokeValue(callee_, args, results_);
   if (crossing_) return state_->CallKeptMethod(crossing_, name_, nameRef_, kind_, args, results_, valueRef_);
   if (const value::Table* object = callee_.tablePointer()) return CallRuntimeObject(*object, args);
   return state_->CallOperation(callee_, name_, nameRef_, args, results_);
+}
+
+// The name's slot first, so that a value's slot is taken only with it; while no slot is free, the
+// call takes the other paths.
+void ScriptCall::TakeFootSlots() {
+  if (method_ && !nameSlot_) nameSlot_ = state_->NameSlot(nameRef_);
+  if (method_ && !nameSlot_) return;
+  if (!valueSlot_ && state_->footSlotFree())
+    valueSlot_ = state_->TakeFootSlot(valueRef_, method_ ? LUA_TTABLE : LUA_TFUNCTION);
 }
 
 namespace {
