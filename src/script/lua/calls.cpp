@@ -187,6 +187,8 @@ int HostState::TakeFootSlot(int ref, int type) {
 
 int HostState::NameSlot(int nameRef) {
   if (auto found = nameSlots_.find(nameRef); found != nameSlots_.end()) return found->second;
+  // Names keep their slots, so they may take only a share of them: the rest stay for call sites.
+  if (nameSlots_.size() >= kFootNameSlots) return 0;
   const int slot = TakeFootSlot(nameRef, LUA_TSTRING);
   if (slot) nameSlots_.emplace(nameRef, slot);
   return slot;

@@ -203,10 +203,11 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // Slots are filled and emptied only between calls from the runtime, where the main thread's stack
   // is at its foot; a slot given back while a script runs is emptied at the next such point.
   static constexpr int kFootSlots = 64;
+  static constexpr std::size_t kFootNameSlots = 16;  // of which names may hold at most these
   // A slot holding the registry value `ref` when it is of the Lua type `type`; 0 (none taken) when
   // no slot is free, the host is not between calls or the value is of another type.
   int TakeFootSlot(int ref, int type);
-  // The slot of an operation's name (its NameRef), or 0 as above.
+  // The slot of an operation's name (its NameRef), or 0 as above or when names hold their share.
   int NameSlot(int nameRef);
   void GiveBackFootSlot(int slot);
   bool footSlotFree() const { return !freeFootSlots_.empty(); }
