@@ -112,22 +112,16 @@ void ScriptCall::TakeFootSlots() {
 
 namespace {
 
-// The receiver and a few arguments side by side, as one argument span; more take a list.
+// The receiver and a few arguments side by side, as one argument span (more take a list, Call
+// below).
 class ReceiverFirst {
  public:
   static constexpr std::size_t kInline = 8;
   // The receiver is the call site's own, which holds it for the length of the call: its bytes are
   // put in place, no reference is taken or given back, and whoever keeps a copy takes its own.
-  ReceiverFirst(const value::Value& receiver, value::Args args) {
-    if (args.size() >= kInline) {
-      list_.reserve(args.size() + 1);
-      list_.push_back(receiver);
-      list_.insert(list_.end(), args.begin(), args.end());
-      return;
-    }
+  ReceiverFirst(const value::Value& receiver, value::Args args) : count_(args.size() + 1) {
     std::memcpy(static_cast<void*>(&slots_[0]), static_cast<const void*>(&receiver), sizeof(value::Value));
     for (std::size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) value::Value(args[i]);
-    count_ = args.size() + 1;
   }
   ReceiverFirst(const ReceiverFirst&) = delete;
   ReceiverFirst& operator=(const ReceiverFirst&) = delete;
@@ -136,7 +130,6 @@ class ReceiverFirst {
       std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
   }
   value::Args span() const {
-    if (count_ == 0) return value::Args(list_);
     return value::Args(std::launder(reinterpret_cast<const value::Value*>(&slots_[0])), count_);
   }
 
@@ -145,9 +138,23 @@ class ReceiverFirst {
     unsigned char bytes[sizeof(value::Value)];
   };
   Slot slots_[kInline];
-  std::size_t count_ = 0;
-  value::Values list_;
+  std::size_t count_;
 };
+
+// Calls the operation with the receiver first; a direct body is called in place.
+void Call(const value::FunctionObject& operation, const value::Value& receiver, value::Args args,
+          value::Results& results) {
+  if (args.size() >= ReceiverFirst::kInline) {
+    value::Values list;
+    list.reserve(args.size() + 1);
+    list.push_back(receiver);
+    list.insert(list.end(), args.begin(), args.end());
+    return value::CallKept(operation, list, results);
+  }
+  const ReceiverFirst call(receiver, args);
+  if (operation.direct) return operation.direct(call.span(), results);
+  value::CallKept(operation, call.span(), results);
+}
 
 }  // namespace
 
@@ -166,8 +173,7 @@ bool ScriptCall::CallRuntimeObject(const value::Table& object, value::Args args)
     ~Running() { --depth; }
   } running(running_);
   try {
-    const ReceiverFirst call(callee_, args);
-    value::CallKept(*operation, call.span(), results_);
+    Call(*operation, callee_, args, results_);
     return true;
   } catch (const std::exception& e) {
     results_.clear();
