@@ -176,7 +176,8 @@ TEST_F(Deadlines, EachKindOfCallHasItsOwnDeadline) {
 // part of that call: a loop in it is stopped at the outer call's deadline with the budget error, and
 // the same call site called afterwards, between calls, runs afresh.
 TEST_F(Deadlines, ACallSiteCalledInsideAStoppedCallIsStoppedWithItAndRunsAfreshAfter) {
-  const value::Value spinner = Object("return {Spin = function(self, forever) while forever do end return 'spun' end}");
+  const value::Value spinner =
+      Object("return {Spin = function(self, forever) while forever do end return 'spun' end}");
   ScriptCall spin(host, spinner, "Spin");
   bool innerAnswered = true;
   auto module = value::Table::Make();

@@ -293,7 +293,9 @@ TEST_F(ScriptCallTest, ManyCallSitesAnswerForTheirOwnCalleesAsTheirPlacesAreReus
     return Site{i, i % 5 == 0 ? std::make_unique<ScriptCall>(host, callee)
                               : std::make_unique<ScriptCall>(host, callee, nameOf(i))};
   };
-  const auto expected = [](std::int64_t i, std::int64_t x) { return i % 5 == 0 ? -i * 1000 - x : i * 1000 + x; };
+  const auto expected = [](std::int64_t i, std::int64_t x) {
+    return i % 5 == 0 ? -i * 1000 - x : i * 1000 + x;
+  };
   std::vector<Site> sites;
   std::int64_t next = 1;
   for (std::int64_t round = 0; round < 4; ++round) {

@@ -152,8 +152,8 @@ CallKind KindOfOperation(std::string_view name) {
 
 HostState::Fast HostState::EndAtFoot(int status, value::Results& results, std::string_view what) {
   lua_State* L = main_;
-  const bool ok =
-      status != LUA_OK ? FailedCall(L, status, what) : KeepResults(L, footHandler_ + 1, footHandler_, results, what);
+  const bool ok = status != LUA_OK ? FailedCall(L, status, what)
+                                   : KeepResults(L, footHandler_ + 1, footHandler_, results, what);
   lua_settop(L, footHandler_);
   return ok ? Fast::Done : Fast::Failed;
 }

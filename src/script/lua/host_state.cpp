@@ -109,7 +109,8 @@ void HostState::Open() {
   // Calls from the runtime leave the main thread's stack as they found it, so the foot slots and
   // the handler above them stay.
   lua_settop(main_, 0);
-  if (!lua_checkstack(main_, kFootSlots + 1)) throw std::runtime_error("the script sandbox could not be opened");
+  if (!lua_checkstack(main_, kFootSlots + 1))
+    throw std::runtime_error("the script sandbox could not be opened");
   for (int slot = 0; slot < kFootSlots; ++slot) lua_pushnil(main_);
   lua_pushcfunction(main_, &MessageHandler);
   if (!lua_checkstack(main_, kFootRoom)) throw std::runtime_error("the script sandbox could not be opened");

@@ -35,7 +35,8 @@ class Watchdog {
   std::uint64_t Arm(CallKind kind) {
     static thread_local const clockid_t threadClock = ThisThreadClock();
     // Written only when another thread calls: the usual call leaves the watchdog's line as it is.
-    if (clock_.load(std::memory_order_relaxed) != threadClock) clock_.store(threadClock, std::memory_order_relaxed);
+    if (clock_.load(std::memory_order_relaxed) != threadClock)
+      clock_.store(threadClock, std::memory_order_relaxed);
     const std::uint64_t call = ++calls_;
     armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
     return call;
