@@ -107,6 +107,7 @@ bool lightgame::StartGame(const std::string& folder, const value::Value& block, 
     return false;
   }
   game_ = *game;
+  update_ = script::ScriptCall(host, game_, "Update");
   const value::Value record = GameRecord(*resolved, root, block);
   {
     const TemporaryBefore before(runtime_);
@@ -211,7 +212,11 @@ void lightgame::StepPhysics(double frameTime) const {
 
 void lightgame::Update(double frameTime) {
   if (game_.isNil()) return;
-  CallGame("Update", {value::Num(frameTime)});
+  if (!stopped_) {
+    const value::Value args[] = {value::Num(frameTime)};
+    update_(args);
+    if (runtime_.Get<script::ScriptHost>().LastCallRanPastBudget()) Stop("the game's Update");
+  }
   StepPhysics(frameTime);
 }
 
@@ -242,6 +247,7 @@ void lightgame::ReleaseResource() {
 void lightgame::Forget() {
   searchPath_.Restore(runtime_.Get<script::ScriptHost>());
   game_ = value::Value();
+  update_ = script::ScriptCall();
   scope_.reset();
   physics_ = {};
   stopped_ = false;

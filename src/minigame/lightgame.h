@@ -33,6 +33,7 @@
 #include "maths/maths.h"
 #include "runtime/runtime_fwd.h"
 #include "script/package_search_path.h"
+#include "script/script_call.h"
 #include "script/script_scope.h"
 #include "value/value.h"
 
@@ -97,6 +98,7 @@ class lightgame {
   runtime::Runtime& runtime_;
   value::Value camera_;
   value::Value game_;
+  script::ScriptCall update_;  // the game's Update, called every frame
   script::PackageSearchPath searchPath_;
   std::unique_ptr<script::ScriptScope> scope_;
   PhysicsSettings physics_;

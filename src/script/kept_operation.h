@@ -3,7 +3,9 @@
 // next calls. It holds while the object has no own field of the name (a field of the object's own
 // shadows its class's operation at every call), the object's class is the same record (a weak hold
 // tells a new record at the same address apart) and every record up to the one that held the
-// operation has the change count it had when it was found (value/class_record.h).
+// operation has the change count it had when it was found (value/class_record.h). While the
+// object's shape count stays what it was when its own field was found absent in a lasting way, the
+// field is still absent and the class link the same record (value/table.h), so neither is read.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +28,14 @@ class KeptOperation {
   const value::FunctionObject* Find(const value::Table& object, std::string_view name,
                                     std::size_t hash) const {
     if (depth_ == 0) return nullptr;
+    const bool sameShape = absentLasts_ && &object == object_ && object.shapeChanges() == shape_;
     const value::ClassPtr& cls = object.classLink();
-    if (cls.get() != levels_[0] || leaf_.owner_before(cls) || cls.owner_before(leaf_)) return nullptr;
+    if (!sameShape && (cls.get() != levels_[0] || leaf_.owner_before(cls) || cls.owner_before(leaf_)))
+      return nullptr;
     const value::ClassRecord* level = cls.get();
     for (std::size_t i = 0; i < depth_; ++i, level = level->base().get())
       if (level != levels_[i] || level->changes() != changes_[i]) return nullptr;
-    if (!object.rawget(name, hash).isAbsent()) return nullptr;
+    if (!sameShape && !object.rawget(name, hash).isAbsent()) return nullptr;
     return operation_.functionPointer();
   }
 
@@ -41,7 +45,8 @@ class KeptOperation {
   const value::FunctionObject* Resolve(const value::Table& object, std::string_view name, std::size_t hash) {
     Forget();
     const value::ClassPtr& cls = object.classLink();
-    if (!cls || !object.rawget(name, hash).isAbsent()) return nullptr;
+    bool lasting = false;
+    if (!cls || !object.rawget(name, hash, lasting).isAbsent()) return nullptr;
     std::size_t depth = 0;
     value::Value found;
     for (const value::ClassRecord* level = cls.get(); level && found.isAbsent();
@@ -56,11 +61,16 @@ class KeptOperation {
     leaf_ = cls;
     depth_ = depth;
     operation_ = std::move(found);
+    absentLasts_ = lasting;
+    object_ = &object;
+    shape_ = object.shapeChanges();
     return operation_.functionPointer();
   }
 
   void Forget() {
     depth_ = 0;
+    absentLasts_ = false;
+    object_ = nullptr;
     leaf_.reset();
     operation_ = value::Value();
   }
@@ -71,6 +81,10 @@ class KeptOperation {
   std::array<std::uint64_t, kDeepest> changes_{};
   std::size_t depth_ = 0;
   value::Value operation_;  // held, so that the function stays while it is kept
+  // The object whose own field was found absent, and its shape count then, while the absence lasts.
+  bool absentLasts_ = false;
+  const value::Table* object_ = nullptr;
+  std::uint64_t shape_ = 0;
 };
 
 }  // namespace glimmora::script

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "script/core_services.h"
+#include "script/lua/fast_calls.h"
 #include "script/lua/host_state.h"
 #include "script/script_host.h"
 #include "script/script_table.h"
@@ -36,7 +37,9 @@ ScriptCall::ScriptCall(ScriptHost& host, value::Value function)
 }
 
 ScriptCall::~ScriptCall() {
-  if (state_ && !alive_.expired()) state_->Unref(valueRef_);
+  if (!state_ || alive_.expired()) return;
+  state_->GiveBackFootSlot(valueSlot_);
+  state_->Unref(valueRef_);
 }
 
 ScriptCall::ScriptCall(ScriptCall&& other) noexcept
@@ -48,6 +51,8 @@ ScriptCall::ScriptCall(ScriptCall&& other) noexcept
       nameRef_(other.nameRef_),
       crossing_(std::exchange(other.crossing_, 0)),
       valueRef_(std::exchange(other.valueRef_, LUA_NOREF)),
+      valueSlot_(std::exchange(other.valueSlot_, 0)),
+      nameSlot_(std::exchange(other.nameSlot_, 0)),
       kind_(other.kind_),
       nameHash_(other.nameHash_),
       kept_(std::move(other.kept_)),
@@ -63,6 +68,8 @@ ScriptCall& ScriptCall::operator=(ScriptCall&& other) noexcept {
   std::swap(nameRef_, moved.nameRef_);
   std::swap(crossing_, moved.crossing_);
   std::swap(valueRef_, moved.valueRef_);
+  std::swap(valueSlot_, moved.valueSlot_);
+  std::swap(nameSlot_, moved.nameSlot_);
   std::swap(kind_, moved.kind_);
   std::swap(nameHash_, moved.nameHash_);
   std::swap(kept_, moved.kept_);
@@ -76,6 +83,16 @@ bool ScriptCall::operator()(value::Args args) {
     services::LogError("script error: a script call site was used after its script host was closed");
     return false;
   }
+  // A script's table or function: the usual call reads both from foot slots.
+  if (crossing_ && (!method_ || nameRef_ != LUA_NOREF)) {
+    if (!valueSlot_ || (method_ && !nameSlot_)) TakeFootSlots();
+    if (valueSlot_) {
+      const lua::HostState::Fast fast =
+          state_->CallFromFoot(valueSlot_, nameSlot_, kind_, args, results_,
+                               method_ ? std::string_view(name_) : std::string_view("a script function"));
+      if (fast != lua::HostState::Fast::NotFast) return fast == lua::HostState::Fast::Done;
+    }
+  }
   if (!method_)
     return crossing_ ? state_->CallCrossed(crossing_, args, results_, valueRef_)
                      : state_->InvokeValue(callee_, args, results_);
@@ -84,24 +101,27 @@ bool ScriptCall::operator()(value::Args args) {
   return state_->CallOperation(callee_, name_, nameRef_, args, results_);
 }
 
+// The name's slot first, so that a value's slot is taken only with it; while no slot is free, the
+// call takes the other paths.
+void ScriptCall::TakeFootSlots() {
+  if (method_ && !nameSlot_) nameSlot_ = state_->NameSlot(nameRef_);
+  if (method_ && !nameSlot_) return;
+  if (!valueSlot_ && state_->footSlotFree())
+    valueSlot_ = state_->TakeFootSlot(valueRef_, method_ ? LUA_TTABLE : LUA_TFUNCTION);
+}
+
 namespace {
 
-// The receiver and a few arguments side by side, as one argument span; more take a list.
+// The receiver and a few arguments side by side, as one argument span (more take a list, Call
+// below).
 class ReceiverFirst {
  public:
   static constexpr std::size_t kInline = 8;
   // The receiver is the call site's own, which holds it for the length of the call: its bytes are
   // put in place, no reference is taken or given back, and whoever keeps a copy takes its own.
-  ReceiverFirst(const value::Value& receiver, value::Args args) {
-    if (args.size() >= kInline) {
-      list_.reserve(args.size() + 1);
-      list_.push_back(receiver);
-      list_.insert(list_.end(), args.begin(), args.end());
-      return;
-    }
+  ReceiverFirst(const value::Value& receiver, value::Args args) : count_(args.size() + 1) {
     std::memcpy(static_cast<void*>(&slots_[0]), static_cast<const void*>(&receiver), sizeof(value::Value));
     for (std::size_t i = 0; i < args.size(); ++i) new (&slots_[i + 1]) value::Value(args[i]);
-    count_ = args.size() + 1;
   }
   ReceiverFirst(const ReceiverFirst&) = delete;
   ReceiverFirst& operator=(const ReceiverFirst&) = delete;
@@ -110,7 +130,6 @@ class ReceiverFirst {
       std::launder(reinterpret_cast<value::Value*>(&slots_[i]))->~Value();
   }
   value::Args span() const {
-    if (count_ == 0) return value::Args(list_);
     return value::Args(std::launder(reinterpret_cast<const value::Value*>(&slots_[0])), count_);
   }
 
@@ -119,9 +138,23 @@ class ReceiverFirst {
     unsigned char bytes[sizeof(value::Value)];
   };
   Slot slots_[kInline];
-  std::size_t count_ = 0;
-  value::Values list_;
+  std::size_t count_;
 };
+
+// Calls the operation with the receiver first; a direct body is called in place.
+void Call(const value::FunctionObject& operation, const value::Value& receiver, value::Args args,
+          value::Results& results) {
+  if (args.size() >= ReceiverFirst::kInline) {
+    value::Values list;
+    list.reserve(args.size() + 1);
+    list.push_back(receiver);
+    list.insert(list.end(), args.begin(), args.end());
+    return value::CallKept(operation, list, results);
+  }
+  const ReceiverFirst call(receiver, args);
+  if (operation.direct) return operation.direct(call.span(), results);
+  value::CallKept(operation, call.span(), results);
+}
 
 }  // namespace
 
@@ -140,8 +173,7 @@ bool ScriptCall::CallRuntimeObject(const value::Table& object, value::Args args)
     ~Running() { --depth; }
   } running(running_);
   try {
-    const ReceiverFirst call(callee_, args);
-    value::CallKept(*operation, call.span(), results_);
+    Call(*operation, callee_, args, results_);
     return true;
   } catch (const std::exception& e) {
     results_.clear();

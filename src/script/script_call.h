@@ -67,12 +67,16 @@ class ScriptCall {
   int nameRef_ = -2;   // the name's Lua string in the host (-2, Lua's "no reference", when none)
   int crossing_ = 0;   // the crossing of a script table or function callee, 0 for the runtime's own
   int valueRef_ = -2;  // the crossing's script value, held in the host while the call site holds it
+  // The foot slots of the script value and of the operation's name, 0 until taken (host_state.h).
+  int valueSlot_ = 0;
+  int nameSlot_ = 0;
   CallKind kind_ = CallKind::Host;  // whose deadline the call runs under
   std::size_t nameHash_ = 0;        // the name's TextHash, for a runtime object's fields
   KeptOperation kept_;              // a runtime object's operation, found at an earlier call
   int running_ = 0;                 // calls of the kept operation running now
   value::Results results_;
   bool CallRuntimeObject(const value::Table& object, value::Args args);
+  void TakeFootSlots();
 };
 
 }  // namespace glimmora::script

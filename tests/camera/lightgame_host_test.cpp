@@ -280,6 +280,68 @@ TEST_F(LightGameHostTest, ASecondLoadWithoutReleaseExitsTheFirstGameOnceAndKeeps
   EXPECT_EQ(Scripts().SearchPath(), search);
 }
 
+// Each frame updates the game of the current load, as that game has its Update then: a load over a
+// loaded game moves the frames to the new game, an Update the game replaces is the one called from
+// the next frame on, and after the release no game is updated.
+TEST_F(LightGameHostTest, EachFrameUpdatesTheGameOfTheCurrentLoadAsItIsThen) {
+  CameraEntry& main = StartPhone();
+  ASSERT_TRUE(Load(main, "first", R"({"mainscript": "main.lua"})"));
+  const value::Value first = Host().Game();
+  Frames(main, 2);
+  EXPECT_EQ(Field(first, "updates"), value::Int(2));
+  folder.Write("second/main.lua", R"(
+    local game = {updates = 0, replaced = 0}
+    function game:Update(def)
+      self.updates = self.updates + 1
+      if self.updates == 2 then function self:Update() self.replaced = self.replaced + 1 end end
+    end
+    return game)");
+  ASSERT_TRUE(
+      Host().LoadConfig(folder.Write("second/config.json", R"({"lightgame": {"mainscript": "main.lua"}})")));
+  const value::Value second = Host().Game();
+  Frames(main, 5);
+  EXPECT_EQ(Field(first, "updates"), value::Int(2)) << "the first game is updated no more";
+  EXPECT_EQ(Field(second, "updates"), value::Int(2));
+  EXPECT_EQ(Field(second, "replaced"), value::Int(3));
+  Host().ReleaseResource();
+  Frames(main, 2);
+  EXPECT_EQ(Field(second, "replaced"), value::Int(3));
+}
+
+// An Update that raises is logged at each frame, as the host's own call logs it, and the game goes
+// on: it is not stopped, and the next frame calls it again.
+TEST_F(LightGameHostTest, AnUpdateThatRaisesIsLoggedAtEachFrameAndTheGameGoesOn) {
+  CameraEntry& main = StartPhone();
+  ASSERT_TRUE(Load(main, "raising", R"({"mainscript": "main.lua"})", R"(
+    local game = {updates = 0}
+    function game:Update(def)
+      self.updates = self.updates + 1
+      error('the update broke')
+    end
+    return game)"));
+  log.Clear();
+  Frames(main, 3);
+  EXPECT_EQ(GameField("updates"), value::Int(3));
+  EXPECT_EQ(log.Count("the update broke"), 3u);
+  EXPECT_FALSE(Host().Stopped());
+  EXPECT_EQ(log.Count("the game is stopped"), 0u);
+  const auto errors = [&] {
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines())
+      if (line.level == corelib::LogLevel::Error) lines.push_back(line.text);
+    log.Clear();
+    return lines;
+  };
+  log.Clear();
+  Frames(main, 1);
+  const std::vector<std::string> byFrame = errors();
+  EXPECT_FALSE(Scripts().Call(Host().Game(), "Update", {value::Num(0.016)}).has_value());
+  const std::vector<std::string> byHost = errors();
+  ASSERT_EQ(byFrame.size(), 1u);
+  EXPECT_EQ(byFrame, byHost);
+  EXPECT_NE(byFrame[0].find("main.lua:5: the update broke"), std::string::npos) << byFrame[0];
+}
+
 TEST_F(LightGameHostTest, TheBuiltinGameRunsFromItsOwnFolderWhereverThePackageLies) {
   CameraEntry& main = StartPhone();
   value::Value record, root;

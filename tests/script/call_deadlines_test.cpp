@@ -172,6 +172,33 @@ TEST_F(Deadlines, EachKindOfCallHasItsOwnDeadline) {
   }
 }
 
+// A call site called while a call from the runtime runs (from a runtime function a script calls) is
+// part of that call: a loop in it is stopped at the outer call's deadline with the budget error, and
+// the same call site called afterwards, between calls, runs afresh.
+TEST_F(Deadlines, ACallSiteCalledInsideAStoppedCallIsStoppedWithItAndRunsAfreshAfter) {
+  const value::Value spinner =
+      Object("return {Spin = function(self, forever) while forever do end return 'spun' end}");
+  ScriptCall spin(host, spinner, "Spin");
+  bool innerAnswered = true;
+  auto module = value::Table::Make();
+  module->rawset("spin", value::Value(value::MakeFunction("spin", [&](const value::Values&) {
+                   innerAnswered = spin({value::Bool(true)});
+                   return value::Values{};
+                 })));
+  host.RegisterModule("sites", value::Value(module));
+  log.Clear();
+  std::optional<value::Value> answer;
+  const auto spent = Timed([&] { answer = RunText("require('sites').spin() return 'after'"); });
+  EXPECT_FALSE(answer.has_value());
+  EXPECT_FALSE(innerAnswered);
+  ExpectStoppedAtDeadline(spent, kShort.load);
+  EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "instruction budget"));
+  EXPECT_TRUE(host.LastCallRanPastBudget());
+  ASSERT_TRUE(spin({value::Bool(false)}));
+  EXPECT_EQ(spin.results().first(), value::Value("spun"));
+  EXPECT_FALSE(host.LastCallRanPastBudget());
+}
+
 TEST_F(Deadlines, WorkWithinTheDeadlineFinishes) {
   // os.clock is the process's CPU time, never less than this thread's: a tenth of the deadline.
   EXPECT_EQ(Eval("local start = os.clock() while os.clock() - start < 0.02 do end return 'done'"),

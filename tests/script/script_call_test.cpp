@@ -266,6 +266,89 @@ TEST_F(ScriptCallTest, AKeptOperationThatDropsItselfRunsToItsEnd) {
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "the step broke"));
 }
 
+// Call sites outnumbering the places kept for them at the stack's foot, and operation names
+// outnumbering the places names may take: every site answers for its own callee (own methods,
+// methods of a class table, functions), while sites are let go and made again in every round so
+// that freed places are taken by other callees, with collections in between; once the runtime lets
+// go of everything, no script value is held any more.
+TEST_F(ScriptCallTest, ManyCallSitesAnswerForTheirOwnCalleesAsTheirPlacesAreReused) {
+  const size_t crossings = host.LiveCrossings();
+  const Value make = Eval(R"(
+    local Class = {} Class.__index = Class
+    return function(i, name)
+      if i % 5 == 0 then return function(x) return -i * 1000 - x end end
+      local o = {i = i}
+      local method = function(self, x) return self.i * 1000 + x end
+      if i % 3 == 0 then Class[name] = method return setmetatable(o, Class) end
+      o[name] = method
+      return o
+    end)");
+  struct Site {
+    std::int64_t i = 0;
+    std::unique_ptr<ScriptCall> call;
+  };
+  const auto nameOf = [](std::int64_t i) { return "Op" + std::to_string(i % 24); };
+  const auto makeSite = [&](std::int64_t i) {
+    const Value callee = host.Invoke(make, {Int(i), Value(nameOf(i))})->at(0);
+    return Site{i, i % 5 == 0 ? std::make_unique<ScriptCall>(host, callee)
+                              : std::make_unique<ScriptCall>(host, callee, nameOf(i))};
+  };
+  const auto expected = [](std::int64_t i, std::int64_t x) {
+    return i % 5 == 0 ? -i * 1000 - x : i * 1000 + x;
+  };
+  std::vector<Site> sites;
+  std::int64_t next = 1;
+  for (std::int64_t round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    while (sites.size() < 150) sites.push_back(makeSite(next++));
+    for (int pass = 0; pass < 2; ++pass)
+      for (Site& site : sites) {
+        ASSERT_TRUE((*site.call)({Int(round)})) << "site " << site.i;
+        ASSERT_EQ(site.call->results().size(), 1u);
+        EXPECT_EQ(site.call->results().first(), Int(expected(site.i, round))) << "site " << site.i;
+      }
+    // Every other site let go; the next round makes new ones in their places.
+    std::vector<Site> kept;
+    for (size_t k = 0; k < sites.size(); ++k)
+      if (static_cast<std::int64_t>(k % 2) == round % 2) kept.push_back(std::move(sites[k]));
+    sites = std::move(kept);
+    host.Collect();
+  }
+  sites.clear();
+  host.Collect();
+  host.Collect();
+  EXPECT_EQ(host.LiveCrossings(), crossings + 1) << "only the maker is still held";
+}
+
+// A call site let go while a script runs (a runtime function the script calls drops it) stops
+// holding its script value once that call is over: the value is collected as soon as nothing else
+// holds it, and the site's place serves the next site.
+TEST_F(ScriptCallTest, ACallSiteLetGoWhileAScriptRunsHoldsItsValueNoLonger) {
+  std::unique_ptr<ScriptCall> site;
+  auto module = value::Table::Make();
+  module->rawset("drop", Value(value::MakeFunction("drop", [&site](const Values&) -> Values {
+                   site.reset();
+                   return {};
+                 })));
+  host.RegisterModule("sites", Value(module));
+  const size_t crossings = host.LiveCrossings();
+  {
+    const Value object = Eval("local o = {} function o:Hi() return 'hi' end return o");
+    site = std::make_unique<ScriptCall>(host, object, "Hi");
+    ASSERT_TRUE((*site)());
+    EXPECT_EQ(site->results().first(), Value("hi"));
+  }
+  EXPECT_EQ(Eval("require('sites').drop() collectgarbage() return 'dropped'"), Value("dropped"));
+  EXPECT_FALSE(site);
+  host.Collect();
+  host.Collect();
+  EXPECT_EQ(host.LiveCrossings(), crossings);
+  const Value other = Eval("local o = {} function o:Hi() return 'other' end return o");
+  ScriptCall next(host, other, "Hi");
+  ASSERT_TRUE(next());
+  EXPECT_EQ(next.results().first(), Value("other"));
+}
+
 // The runtime's functions: list and direct bodies, called from scripts at nested depths, get their
 // own arguments, and the lists they were handed hold nothing once the call is over.
 TEST_F(ScriptCallTest, RuntimeFunctionsGetTheirArgumentsAtEveryDepthAndKeepNone) {

@@ -15,6 +15,7 @@
 #include "core/object_model.h"
 #include "script/core_services.h"
 #include "script/lua/bridge.h"
+#include "script/lua/fast_calls.h"
 #include "script/script_table.h"
 
 namespace glimmora::script::lua {
@@ -31,39 +32,6 @@ const ScriptTable* AsScriptTable(const value::Value& value) {
 bool ReadsFreely(lua_State* L, int index) {
   const int type = lua_type(L, index);
   return type != LUA_TTABLE && type != LUA_TFUNCTION;
-}
-
-// Replaces the absent own field at the top by `object[name]` as Lua's indexing finds it when each
-// `__index` on the way is a table (raw reads only); false when a step would run a metamethod.
-bool FollowIndexTables(lua_State* L, int object, int nameRef, int indexNameRef) {
-  lua_pushvalue(L, object);  // [.., absent, current]
-  for (int step = 0; step < kMaxIndexSteps; ++step) {
-    if (!lua_getmetatable(L, -1)) return false;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, indexNameRef);
-    if (lua_rawget(L, -2) != LUA_TTABLE) return false;  // [.., absent, current, metatable, index]
-    lua_replace(L, -3);
-    lua_pop(L, 1);  // [.., absent, index]
-    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-    if (lua_rawget(L, -2) != LUA_TNIL) {
-      lua_replace(L, -3);
-      lua_pop(L, 1);  // [.., found]
-      return true;
-    }
-    lua_pop(L, 1);
-  }
-  return false;
-}
-
-// With a table at `object` (the top), pushes its operation `name` when it is a function found by
-// raw reads; false (the stack as it was) otherwise.
-bool FindFunctionRaw(lua_State* L, int object, int nameRef, int indexNameRef) {
-  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
-  const int type = lua_rawget(L, object);
-  if (type == LUA_TFUNCTION ||
-      (type == LUA_TNIL && FollowIndexTables(L, object, nameRef, indexNameRef) && lua_isfunction(L, -1)))
-    return true;
-  lua_settop(L, object);
-  return false;
 }
 
 // Pushes the operation `name` of the script table at the top; raises when there is none.
@@ -95,6 +63,28 @@ bool CallingCore(F&& call) {
 }
 
 }  // namespace
+
+bool FollowIndexTables(lua_State* L, int object, int nameRef, int nameSlot, int indexNameRef) {
+  lua_pushvalue(L, object);  // [.., absent, current]
+  for (int step = 0; step < kMaxIndexSteps; ++step) {
+    if (!lua_getmetatable(L, -1)) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, indexNameRef);
+    if (lua_rawget(L, -2) != LUA_TTABLE) return false;  // [.., absent, current, metatable, index]
+    lua_replace(L, -3);
+    lua_pop(L, 1);  // [.., absent, index]
+    if (nameSlot)
+      lua_pushvalue(L, nameSlot);
+    else
+      lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+    if (lua_rawget(L, -2) != LUA_TNIL) {
+      lua_replace(L, -3);
+      lua_pop(L, 1);  // [.., found]
+      return true;
+    }
+    lua_pop(L, 1);
+  }
+  return false;
+}
 
 int HostState::NameRef(std::string_view name) {
   if (auto found = nameRefs_.find(std::string(name)); found != nameRefs_.end()) return found->second;
@@ -158,6 +148,66 @@ CallKind KindOfOperation(std::string_view name) {
   if (name == "Update") return CallKind::Update;
   if (name == "Initialize") return CallKind::Initialize;
   return CallKind::Host;
+}
+
+HostState::Fast HostState::EndAtFoot(int status, value::Results& results, std::string_view what) {
+  lua_State* L = main_;
+  const bool ok = status != LUA_OK ? FailedCall(L, status, what)
+                                   : KeepResults(L, footHandler_ + 1, footHandler_, results, what);
+  lua_settop(L, footHandler_);
+  return ok ? Fast::Done : Fast::Failed;
+}
+
+HostState::Fast HostState::NotAtFoot() {
+  lua_settop(main_, footHandler_);
+  return Fast::NotFast;
+}
+
+bool HostState::BetweenCalls() const {
+  // At the base level the main thread runs no function: a stack index there is a foot slot.
+  lua_Debug level;
+  return depth_ == 0 && current() == main_ && footHandler_ != 0 && lua_gettop(main_) == footHandler_ &&
+         lua_getstack(main_, 0, &level) == 0;
+}
+
+int HostState::TakeFootSlot(int ref, int type) {
+  if (freeFootSlots_.empty() || ref == LUA_NOREF || !BetweenCalls()) return 0;
+  EmptyGivenBackSlots();
+  const int slot = freeFootSlots_.back();
+  // Neither the read nor the copy allocates or runs a script.
+  if (lua_rawgeti(main_, LUA_REGISTRYINDEX, ref) != type) {
+    lua_settop(main_, footHandler_);
+    return 0;
+  }
+  lua_copy(main_, -1, slot);
+  lua_settop(main_, footHandler_);
+  freeFootSlots_.pop_back();
+  return slot;
+}
+
+int HostState::NameSlot(int nameRef) {
+  if (auto found = nameSlots_.find(nameRef); found != nameSlots_.end()) return found->second;
+  // Names keep their slots, so they may take only a share of them: the rest stay for call sites.
+  if (nameSlots_.size() >= kFootNameSlots) return 0;
+  const int slot = TakeFootSlot(nameRef, LUA_TSTRING);
+  if (slot) nameSlots_.emplace(nameRef, slot);
+  return slot;
+}
+
+void HostState::GiveBackFootSlot(int slot) {
+  if (slot == 0 || closing_) return;
+  givenBackSlots_.push_back(slot);
+  if (BetweenCalls()) EmptyGivenBackSlots();
+}
+
+void HostState::EmptyGivenBackSlots() {
+  for (const int slot : givenBackSlots_) {
+    lua_pushnil(main_);
+    lua_copy(main_, -1, slot);
+    lua_settop(main_, footHandler_);
+    freeFootSlots_.push_back(slot);
+  }
+  givenBackSlots_.clear();
 }
 
 HostState::Fast HostState::TryFastCall(int id, int valueRef, int nameRef, value::Args args,

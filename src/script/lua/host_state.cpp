@@ -106,11 +106,16 @@ void HostState::Open() {
   };
   if (!Run(open)) throw std::runtime_error("the script sandbox could not be opened");
   lua_setwarnf(main_, &Warn, &warning_);
-  // Calls from the runtime leave the main thread's stack as they found it, so the handler stays.
+  // Calls from the runtime leave the main thread's stack as they found it, so the foot slots and
+  // the handler above them stay.
   lua_settop(main_, 0);
+  if (!lua_checkstack(main_, kFootSlots + 1))
+    throw std::runtime_error("the script sandbox could not be opened");
+  for (int slot = 0; slot < kFootSlots; ++slot) lua_pushnil(main_);
   lua_pushcfunction(main_, &MessageHandler);
   if (!lua_checkstack(main_, kFootRoom)) throw std::runtime_error("the script sandbox could not be opened");
-  footHandler_ = 1;
+  footHandler_ = kFootSlots + 1;
+  for (int slot = kFootSlots; slot >= 1; --slot) freeFootSlots_.push_back(slot);
 }
 
 void* HostState::Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
@@ -185,8 +190,9 @@ void HostState::CountInstructions(std::int64_t n) {
 std::optional<std::string> HostState::Protected(const Job& job) {
   lua_State* L = current();
   if (!lua_checkstack(L, 4)) return std::string("script stack overflow");
-  const int base = lua_gettop(L);
   const bool outermost = depth_ == 0;
+  if (outermost && !givenBackSlots_.empty() && BetweenCalls()) EmptyGivenBackSlots();
+  const int base = lua_gettop(L);
   if (outermost) BeginOutermost(job.kind);
   const bool wasInRuntime = watchdog_->SetInRuntime(false);
   int handler = outermost && L == main_ ? footHandler_ : 0;

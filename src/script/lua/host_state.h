@@ -193,6 +193,30 @@ class HostState : public std::enable_shared_from_this<HostState> {
   // The same with the kind of call known (a call site keeps it).
   bool CallMethodOf(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
                     value::Results& results, int valueRef);
+  // How a call tried on a fast path went: done, failed (logged), or not for that path.
+  enum class Fast { Done, Failed, NotFast };
+
+  // Foot slots: places at the bottom of the main thread's stack, below the message handler, where
+  // call sites keep their script value and their operation's name (one slot per name, kept for the
+  // host's life) while they live. A call site's usual call (CallFromFoot, fast_calls.h) reads them
+  // where they lie: no registry read, no rotation, nothing left to clear when nothing is answered.
+  // Slots are filled and emptied only between calls from the runtime, where the main thread's stack
+  // is at its foot; a slot given back while a script runs is emptied at the next such point.
+  static constexpr int kFootSlots = 64;
+  static constexpr std::size_t kFootNameSlots = 16;  // of which names may hold at most these
+  // A slot holding the registry value `ref` when it is of the Lua type `type`; 0 (none taken) when
+  // no slot is free, the host is not between calls or the value is of another type.
+  int TakeFootSlot(int ref, int type);
+  // The slot of an operation's name (its NameRef), or 0 as above or when names hold their share.
+  int NameSlot(int nameRef);
+  void GiveBackFootSlot(int slot);
+  bool footSlotFree() const { return !freeFootSlots_.empty(); }
+  // A call site's usual call: an outermost call on the main thread at the foot of its stack, of the
+  // function in `valueSlot` or (with a `nameSlot`) the operation of that name of the table in it,
+  // found by raw reads, with plain arguments. Anything else is NotFast, the stack as it was and
+  // nothing run; the caller takes another path.
+  Fast CallFromFoot(int valueSlot, int nameSlot, CallKind kind, value::Args args, value::Results& results,
+                    std::string_view what);
   // The same for a call site, which keeps the name's and the value's references: the usual call
   // goes straight to the fast path.
   bool CallKeptMethod(int id, std::string_view name, int nameRef, CallKind kind, value::Args args,
@@ -289,8 +313,9 @@ class HostState : public std::enable_shared_from_this<HostState> {
   ScriptLimits limits_;
   lua_State* main_ = nullptr;
   lua_State* current_ = nullptr;
-  // The message handler's place at the foot of the main thread's stack, where it stays from the
-  // sandbox's opening on (0 until then): calls from the runtime made there need not push it.
+  // The message handler's place at the foot of the main thread's stack, above the foot slots, where
+  // it stays from the sandbox's opening on (0 until then): calls from the runtime made there need
+  // not push it.
   int footHandler_ = 0;
   // The room made above the foot handler once, which stays: Lua never shrinks a stack below the top
   // a frame was given, and the foot's frame is the thread's own. A call there with no more than
@@ -320,9 +345,18 @@ class HostState : public std::enable_shared_from_this<HostState> {
   std::size_t memoryUsed_ = 0;
   std::string warning_;  // a warning being assembled (Lua hands it over piece by piece)
 
-  enum class Fast { Done, Failed, NotFast };
   Fast TryFastCall(int id, int valueRef, int nameRef, value::Args args, value::Results& results,
                    std::string_view what, CallKind kind);
+  // The end of a call at the foot that failed or answered something, and the way back from one
+  // that is not for that path.
+  Fast EndAtFoot(int status, value::Results& results, std::string_view what);
+  Fast NotAtFoot();
+  // Whether the main thread is between calls from the runtime: no call running, the stack at its foot.
+  bool BetweenCalls() const;
+  void EmptyGivenBackSlots();
+  std::vector<int> freeFootSlots_;
+  std::vector<int> givenBackSlots_;
+  std::unordered_map<int, int> nameSlots_;  // name reference -> its foot slot
   bool KeepResults(lua_State* L, int first, int handler, value::Results& results, std::string_view what);
   bool FailedCall(lua_State* L, int status, std::string_view what);
 

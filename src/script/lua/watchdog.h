@@ -34,7 +34,9 @@ class Watchdog {
   // where it reuses an ended thread's place), so arming reads no clock and makes no call.
   std::uint64_t Arm(CallKind kind) {
     static thread_local const clockid_t threadClock = ThisThreadClock();
-    clock_.store(threadClock, std::memory_order_relaxed);
+    // Written only when another thread calls: the usual call leaves the watchdog's line as it is.
+    if (clock_.load(std::memory_order_relaxed) != threadClock)
+      clock_.store(threadClock, std::memory_order_relaxed);
     const std::uint64_t call = ++calls_;
     armed_.store(call << kKindBits | static_cast<std::uint64_t>(kind), std::memory_order_release);
     return call;
