@@ -2,9 +2,10 @@
 
 The libraries are the glimmora_library(NAME DIR DEPS ... PRIVATE_DEPS ...) calls of src/CMakeLists.txt:
 a file under src/DIR belongs to the library with the longest DIR that holds it. A library that a
-runtime installs declares its record in src/DIR/install.h,
+runtime installs declares its record in src/DIR/install.h and defines it beside its step (most in
+src/DIR/install.cpp; a header may hold the definition itself, inline constexpr),
 
-    inline constexpr runtime::Library kLibrary{"name", {&below::kLibrary, ...}, &Install};
+    constexpr runtime::Library kLibrary{"name", {&below::kLibrary, ...}, &Install};
 
 (a dependency may be named from the top, &::glimmora::below::kLibrary, where a nested namespace hides
 it) whose dependencies are the libraries of its DEPS and PRIVATE_DEPS that declare a record themselves.
@@ -22,7 +23,7 @@ SOURCES = re.compile(r"target_sources\(\s*(\w+)([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 # The public headers under include/ that belong to a library other than glimmora_embedding.
 PUBLIC_HEADERS = {"glimmora/host_bridge.h": "glimmora_platform_host"}
-RECORD = re.compile(r"inline\s+constexpr\s+runtime::Library\s+kLibrary\s*\{\s*\"([^\"]*)\"\s*,\s*\{([^}]*)\}\s*"
+RECORD = re.compile(r"(?:inline\s+)?constexpr\s+runtime::Library\s+kLibrary\s*\{\s*\"([^\"]*)\"\s*,\s*\{([^}]*)\}\s*"
                     r"(?:,\s*([^}]*?))?\s*\}\s*;", re.S)
 NAMESPACE = re.compile(r"^namespace\s+glimmora::(\w+)\s*\{", re.M)
 KEYWORDS = {"DEPS", "PRIVATE_DEPS", "EXCLUDE", "PUBLIC", "PRIVATE", "INTERFACE", "SUPPORT", "RUNTIME",
@@ -42,7 +43,8 @@ def read(path):
 class Library:
     def __init__(self, name, folder, public, private, order):
         self.name, self.folder, self.public, self.private, self.order = name, folder, public, private, order
-        self.record = None  # the kLibrary of its install.h: (name, [namespaces], step), or None
+        self.record = None  # its kLibrary: (name, [namespaces], step), or None
+        self.record_file = None  # the file that defines it
 
     @property
     def namespace(self):
@@ -78,17 +80,31 @@ class Graph:
                 elif section == "PRIVATE_DEPS":
                     private.append(word)
             self.libraries[name] = Library(name, folder, public, private, order)
-        for library in self.libraries.values():
-            path = self.install_header(library)
-            if os.path.exists(path):
+        for name, library in self.libraries.items():
+            for path in self.record_candidates(name):
                 match = RECORD.search(read(path))
                 if match:
                     below = [qualified.replace("::", "_") for qualified in
                              re.findall(r"&\s*(?:::)?(?:glimmora::)?((?:\w+::)*\w+)::kLibrary", match.group(2))]
                     library.record = (match.group(1), below, (match.group(3) or "nullptr").strip())
+                    library.record_file = path
+                    break
 
     def install_header(self, library):
         return os.path.join(self.root, "src", library.folder, "install.h")
+
+    def record_candidates(self, name):
+        """Where the library's kLibrary may be defined: its install.h, its install.cpp, then its other
+        files (the engine layer defines its record beside its step in engine/layer/tamrixengine.cpp)."""
+        library = self.libraries[name]
+        header = self.install_header(library)
+        if not os.path.exists(header):
+            return []
+        top = os.path.join(self.root, "src", library.folder)
+        first = [header, os.path.join(top, "install.cpp")]
+        rest = [path for path in source_files(top) if path not in first and
+                self.owner_of(os.path.relpath(path, os.path.join(self.root, "src"))) == name]
+        return [path for path in first if os.path.exists(path)] + rest
 
     def project(self, names):
         """The names of project libraries among CMake link items."""

@@ -8,11 +8,24 @@
 #include "beauty/makeup_entries.h"
 #include "beauty/makeup_loader.h"
 #include "beauty/skin_smooth.h"
+#include "detection_sources/install.h"
 #include "feature/feature_catalogue.h"
+#include "feature/install.h"
+#include "platform/face/install.h"
+#include "platform/imageutility/install.h"
+#include "platform/vision/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
+#include "sticker/install.h"
 #include "value/class_table.h"
 
 namespace glimmora::beauty {
+
+constexpr runtime::Library kLibrary{
+    "beauty",
+    {&feature::kLibrary, &detection_sources::kLibrary, &render::kLibrary, &vision::kLibrary, &face::kLibrary,
+     &sticker::kLibrary, &imageutility::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<SkinSmooth>();

@@ -23,7 +23,19 @@
 #include "behaviors/utility/hide_behaviors.h"
 #include "behaviors/utility/material_switch_behavior.h"
 #include "behaviors/utility/uvmove_behavior.h"
+#include "blueprint/install.h"
+#include "blueprint_events/install.h"
+#include "bundle_loading/install.h"
 #include "core/behavior/behavior_loader.h"
+#include "core/install.h"
+#include "detection/install.h"
+#include "engine/install.h"
+#include "platform/avatarhub/install.h"
+#include "platform/editor/install.h"
+#include "platform/face/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "platform/vision/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -50,6 +62,13 @@ void RegisterAvatarExpressionBehaviors(value::ClassTable& classes) {
 }
 
 }  // namespace
+
+constexpr runtime::Library kLibrary{
+    "behaviors",
+    {&core::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary, &vision::kLibrary,
+     &editor::kLibrary, &face::kLibrary, &host::kLibrary, &avatarhub::kLibrary, &blueprint_events::kLibrary,
+     &blueprint::kLibrary, &detection::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();

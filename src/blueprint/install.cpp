@@ -8,9 +8,15 @@
 #include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/members/blue_scene.h"
 #include "blueprint/reading/blueprint_reading.h"
+#include "blueprint_events/install.h"
+#include "engine/install.h"
+#include "platform/vision/install.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
+
+constexpr runtime::Library kLibrary{
+    "blueprint", {&blueprint_events::kLibrary, &engine::kLibrary, &vision::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<BlueRtti>();

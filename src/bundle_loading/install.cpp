@@ -8,9 +8,13 @@
 #include "bundle_loading/engine_readers.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/prefab_reader.h"
+#include "core/install.h"
+#include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bundle_loading {
+
+constexpr runtime::Library kLibrary{"bundle_loading", {&core::kLibrary, &tamrixcore::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<BundleLoader>();

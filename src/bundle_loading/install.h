@@ -3,15 +3,12 @@
 // bundle operations; the writer's view of the engine's scene trees; the core readers, the blueprint
 // graph readers and the readers of engine objects and prefab instances on the bundle system; prefab
 // files read through the core file service and the bundle decoder.
-#include "core/install.h"
-#include "platform/tamrixcore/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::bundle_loading {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "bundle_loading", {&core::kLibrary, &tamrixcore::kLibrary}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::bundle_loading

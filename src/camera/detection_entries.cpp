@@ -7,6 +7,7 @@
 #include "camera/entry_modules.h"
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
+#include "detection_sources/host_frame_size.h"
 #include "detection_sources/videodecet.h"
 #include "engine/resources/device_resource.h"
 #include "platform/host/dovrapp.h"
@@ -37,15 +38,6 @@ value::Values GetNewFaceLandMark(CameraEntry& entry) {
   return {value::Value(list)};
 }
 
-// A {width, height} list, or nothing.
-std::optional<detection::FrameSize> SizeOf(const value::Value& value) {
-  const value::TablePtr list = value.asTable();
-  if (!list) return std::nullopt;
-  const std::optional<double> width = list->rawget(1).asNumber(), height = list->rawget(2).asNumber();
-  if (!width || !height) return std::nullopt;
-  return detection::FrameSize(static_cast<float>(*width), static_cast<float>(*height));
-}
-
 // The camera texture goes to the detection input, is published as the capture device texture
 // before the host is handed the frame's stream, so a host reading DEVICE_CAPTURE there sees it.
 // (size, texture id, pixel format): a texture id that is no 32-bit id is none; a format that is no
@@ -54,7 +46,8 @@ value::Values SetVideoTexture(CameraEntry& entry, const value::Value& size,
                               std::optional<std::uint32_t> texid,
                               std::optional<tamrixcore::PixelFormat> format) {
   detection_sources::basevideodetect& source = Source(entry);
-  source.SetTexture(SizeOf(size), texid, format.value_or(tamrixcore::PixelFormat{}));
+  source.SetTexture(detection_sources::HostFrameSize(size), texid,
+                    format.value_or(tamrixcore::PixelFormat{}));
   if (tamrixcore::TexturePtr texture = source.GetVideoTexture())
     engine::DeviceResource::PushDeviceResource(engine::DeviceResource::DEVICE_CAPTURE, value::Value(texture));
   host::AI* ai = entry.Runtime().Get<host::BridgeModule>().RequireAI();

@@ -17,10 +17,13 @@
 #include "core/services/callback_registry.h"
 #include "core/state/object_state_wrapper.h"
 #include "core/types/script_types.h"
+#include "platform/corelib/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::core {
+
+constexpr runtime::Library kLibrary{"core", {&corelib::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<RttiManager>();

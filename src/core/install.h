@@ -1,13 +1,12 @@
 #pragma once
 // The core runtime in a runtime: script classes, the bundle system and its decode limits, JSON files,
 // the shared random generator and the callback registry.
-#include "platform/corelib/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::core {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"core", {&corelib::kLibrary}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::core

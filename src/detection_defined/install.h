@@ -1,12 +1,11 @@
 #pragma once
 // The detection vocabulary in a runtime: what the effect nodes read of each frame (EffectInputs).
 #include "runtime/library.h"
-#include "value/install.h"
 
 namespace glimmora::detection_defined {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"detection_defined", {&value::kLibrary}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::detection_defined

@@ -4,21 +4,12 @@
 // scripts `require`. A leaf of the composition: installing it into a
 // runtime that is not in editor mode is refused with one line in the log, and nothing of it exists
 // there.
-#include "blueprint/install.h"
-#include "bundle_loading/install.h"
-#include "core/install.h"
-#include "engine/install.h"
-#include "platform/editor/install.h"
 #include "runtime/library.h"
-#include "script/install.h"
 
 namespace glimmora::editorscripts {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"editorscripts",
-                                           {&core::kLibrary, &script::kLibrary, &bundle_loading::kLibrary,
-                                            &engine::kLibrary, &blueprint::kLibrary, &editor::kLibrary},
-                                           &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::editorscripts

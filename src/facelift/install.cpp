@@ -5,7 +5,10 @@
 #include "beauty/detection_feed.h"
 #include "beauty/face_lift_driver.h"
 #include "beauty/face_reshape_driver.h"
+#include "beauty/install.h"
+#include "core/install.h"
 #include "core/json/orvel_json.h"
+#include "detection_sources/install.h"
 #include "facelift/chin_scale.h"
 #include "facelift/eye_ang_dis.h"
 #include "facelift/eye_brow.h"
@@ -28,12 +31,20 @@
 #include "facelift/philtrum_scale.h"
 #include "facelift/round_eye.h"
 #include "facelift/single_pass_driver.h"
+#include "platform/face/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::facelift {
+
+constexpr runtime::Library kLibrary{"facelift",
+                                    {&render::kLibrary, &core::kLibrary, &posteffect::kLibrary,
+                                     &beauty::kLibrary, &face::kLibrary, &detection_sources::kLibrary},
+                                    &Install};
 
 void Install(runtime::Runtime& runtime) {
   // The shared warp modules: every driver sees one strength per module.

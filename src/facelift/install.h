@@ -2,21 +2,12 @@
 // The face lift in a runtime: its warp modules are services of the runtime, one shared instance each
 // (warp_module.h), provided here as each module lands; the single-pass face lift registers its post
 // effect and puts its driver in the "facelift" kind's place.
-#include "beauty/install.h"
-#include "core/install.h"
-#include "detection_sources/install.h"
-#include "platform/face/install.h"
-#include "posteffect/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::facelift {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"facelift",
-                                           {&render::kLibrary, &core::kLibrary, &posteffect::kLibrary,
-                                            &beauty::kLibrary, &face::kLibrary, &detection_sources::kLibrary},
-                                           &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::facelift

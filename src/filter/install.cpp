@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "beauty/install.h"
+#include "core/install.h"
+#include "detection_sources/install.h"
 #include "feature/feature_catalogue.h"
+#include "feature/install.h"
 #include "filter/api/beauty_driver_modules.h"
 #include "filter/api/filter_modules.h"
 #include "filter/api/render_node_objects.h"
@@ -24,13 +28,26 @@
 #include "filter/stylish/stylish_scripts.h"
 #include "filter/stylish_entries.h"
 #include "filter/vfx/video_effect_scripts.h"
+#include "platform/blingeffect/install.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/lineeffect/install.h"
 #include "platform/tamrixcore/engine.h"
+#include "posteffect/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
+#include "script/install.h"
+#include "sound/install.h"
 #include "value/class_table.h"
 
 namespace glimmora::filter {
+
+constexpr runtime::Library kLibrary{
+    "filter",
+    {&feature::kLibrary, &script::kLibrary, &render::kLibrary, &detection_sources::kLibrary,
+     &posteffect::kLibrary, &sound::kLibrary, &core::kLibrary, &beauty::kLibrary, &blingeffect::kLibrary,
+     &lineeffect::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<BuiltinScripts>();

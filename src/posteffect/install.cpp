@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "core/install.h"
+#include "platform/blingeffect/install.h"
 #include "platform/corelib/file_system.h"
+#include "platform/gpu_engine/install.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/fxaa.h"
 #include "posteffect/antialias/mlaa.h"
@@ -53,6 +57,11 @@
 #include "runtime/runtime.h"
 
 namespace glimmora::posteffect {
+
+constexpr runtime::Library kLibrary{
+    "posteffect",
+    {&gpu_engine::kLibrary, &tamrixcore::kLibrary, &blingeffect::kLibrary, &core::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   EffectRegistrar effects(runtime.Get<gpu_engine::PostEffectCatalogue>(),

@@ -1,6 +1,9 @@
 #include "render/install.h"
 
+#include "engine/install.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "platform/tamrixcore/install.h"
+#include "platform/videoprocess/install.h"
 #include "render/filter/filter_queue.h"
 #include "render/frames/historical_frame.h"
 #include "render/nodes/default_scene.h"
@@ -9,6 +12,9 @@
 #include "runtime/runtime.h"
 
 namespace glimmora::render {
+
+constexpr runtime::Library kLibrary{
+    "render", {&engine::kLibrary, &tamrixcore::kLibrary, &videoprocess::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<RenderQueue>();

@@ -1,11 +1,16 @@
 #pragma once
 // Library: one library of the system as a runtime installs it: its name, the libraries it builds on
-// and its own installation step. Each library declares its record once, in its install.h, beside
-// the step:
+// and its own installation step. Each library declares its record and its step in its install.h, and
+// defines the record once, beside the step, in its install.cpp:
 //
+//   // sticker/install.h
 //   void Install(runtime::Runtime& runtime);  // the library's own services and registrations
-//   inline constexpr runtime::Library kLibrary{"sticker", {&render::kLibrary, &sound::kLibrary}, &Install};
+//   extern const runtime::Library kLibrary;
 //
+//   // sticker/install.cpp
+//   constexpr runtime::Library kLibrary{"sticker", {&render::kLibrary, &sound::kLibrary}, &Install};
+//
+// A record holds only a name and addresses, so it is constant-initialised, before any code runs.
 // The libraries named are the ones src/CMakeLists.txt links (those that install anything into a
 // runtime); scripts/check_graph holds the two together and writes the library table of
 // docs/README.md from them. Runtime::Install(kLibrary) installs what the library builds on first,

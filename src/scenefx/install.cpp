@@ -1,7 +1,15 @@
 #include "scenefx/install.h"
 
 #include "blueprint_events/sticker_release.h"
+#include "bundle_loading/install.h"
+#include "core/install.h"
+#include "detection_sources/install.h"
+#include "engine/install.h"
 #include "feature/feature_catalogue.h"
+#include "feature/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
 #include "scenefx/background_behavior.h"
 #include "scenefx/background_entries.h"
@@ -25,9 +33,16 @@
 #include "scenefx/sdf_subtitle_node_behavior.h"
 #include "scenefx/touch_cache_behavior.h"
 #include "scenefx/touch_node_behavior.h"
+#include "sound/install.h"
 #include "value/class_table.h"
 
 namespace glimmora::scenefx {
+
+constexpr runtime::Library kLibrary{
+    "scenefx",
+    {&render::kLibrary, &engine::kLibrary, &bundle_loading::kLibrary, &core::kLibrary, &tamrixcore::kLibrary,
+     &detection_sources::kLibrary, &sound::kLibrary, &host::kLibrary, &feature::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<SceneLoader>();

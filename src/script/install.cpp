@@ -1,10 +1,13 @@
 #include "script/install.h"
 
+#include "core/install.h"
 #include "core/script_files.h"
 #include "runtime/runtime.h"
 #include "script/script_host.h"
 
 namespace glimmora::script {
+
+constexpr runtime::Library kLibrary{"script", {&core::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<ScriptHost>();

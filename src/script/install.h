@@ -1,12 +1,11 @@
 #pragma once
 // The script host of package scripts (Lua 5.4) in a runtime.
-#include "core/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::script {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"script", {&core::kLibrary}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::script

@@ -1,7 +1,15 @@
 #include "sticker/install.h"
 
+#include "behaviortree/install.h"
+#include "core/install.h"
+#include "detection/install.h"
+#include "detection_sources/install.h"
 #include "feature/feature_catalogue.h"
+#include "feature/install.h"
+#include "platform/host/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
+#include "sound/install.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/haircolor/hair_render_target.h"
@@ -10,6 +18,12 @@
 #include "sticker/transition/sticker_random.h"
 
 namespace glimmora::sticker {
+
+constexpr runtime::Library kLibrary{
+    "sticker",
+    {&render::kLibrary, &core::kLibrary, &detection::kLibrary, &detection_sources::kLibrary, &host::kLibrary,
+     &behaviortree::kLibrary, &sound::kLibrary, &feature::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<glimmora>();

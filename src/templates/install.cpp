@@ -2,7 +2,16 @@
 
 #include <memory>
 
+#include "avatar/facemorph/install.h"
+#include "avatar/liveportrait/install.h"
+#include "core/install.h"
+#include "detection_sources/install.h"
+#include "engine/install.h"
 #include "feature/feature_catalogue.h"
+#include "feature/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/keypoints/parse_services.h"
@@ -15,6 +24,12 @@
 #include "templates/wemba/wemba_manager.h"
 
 namespace glimmora::templates {
+
+constexpr runtime::Library kLibrary{"templates",
+                                    {&render::kLibrary, &engine::kLibrary, &core::kLibrary, &host::kLibrary,
+                                     &tamrixcore::kLibrary, &feature::kLibrary, &detection_sources::kLibrary,
+                                     &avatar::facemorph::kLibrary, &avatar::liveportrait::kLibrary},
+                                    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<keypoints::KeypointParses>();

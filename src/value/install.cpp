@@ -7,6 +7,8 @@
 
 namespace glimmora::value {
 
+constexpr runtime::Library kLibrary{"value", {}, &Install};
+
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<TypeIds>();
   runtime.Provide<ClassTable>();

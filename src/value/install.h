@@ -7,6 +7,6 @@ namespace glimmora::value {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{"value", {}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::value

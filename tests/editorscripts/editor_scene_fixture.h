@@ -9,6 +9,7 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
+#include "core/install.h"
 #include "editorscripts/edit_scenes.h"
 #include "editorscripts/install.h"
 #include "engine/scene/scene_manager_extension.h"

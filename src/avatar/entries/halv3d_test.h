@@ -52,14 +52,9 @@
 #include <Eigen/Core>
 
 #include "avatar/entries/avatar_test_page.h"
+#include "avatar/halvine3d/halvine3d_fwd.h"
 #include "maths/maths.h"
 #include "platform/posepipeline/camera_correction.h"
-
-namespace glimmora::avatar::halvine3d {
-class EnvironmentConfig;
-class NodeManager;
-class SkeletonNode;
-}  // namespace glimmora::avatar::halvine3d
 
 namespace glimmora::avatar::entries {
 

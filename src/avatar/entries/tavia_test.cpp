@@ -12,6 +12,7 @@
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
+#include "detection_sources/host_frame_size.h"
 #include "detection_sources/videodecet.h"
 #include "engine/scene/scene_extension.h"
 #include "pages/shell/host_target.h"
@@ -94,13 +95,9 @@ tavia_test::tavia_test(runtime::Runtime& runtime) : AvatarTestPage(runtime, kTav
     return AttachRenderTarget(*fbo, *texture);
   });
   Bind(Own::SetVideoTexture, [this](const value::Value& size, std::optional<std::int64_t> texture) {
-    const value::Table* list = size.tablePointer();
-    const std::optional<double> width = list ? list->at(1).asNumber() : std::nullopt;
-    const std::optional<double> height = list ? list->at(2).asNumber() : std::nullopt;
-    std::optional<maths::vector2> frame;
-    if (width && height) frame = maths::vector2(static_cast<float>(*width), static_cast<float>(*height));
     return SetVideoTexture(
-        frame, texture ? std::optional<std::uint32_t>(pages::shell::HostGlName(*texture)) : std::nullopt);
+        detection_sources::HostFrameSize(size),
+        texture ? std::optional<std::uint32_t>(pages::shell::HostGlName(*texture)) : std::nullopt);
   });
 }
 

@@ -44,6 +44,7 @@
 #include <Eigen/Core>
 
 #include "avatar/entries/avatar_test_page.h"
+#include "avatar/halvine3d/halvine3d_fwd.h"
 #include "maths/maths.h"
 #include "platform/optimization/laplacian_retarget.h"
 #include "platform/optimization/root_estimate.h"
@@ -51,11 +52,6 @@
 #include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/light_node.h"
 #include "render/nodes/trans_node.h"
-
-namespace glimmora::avatar::halvine3d {
-class NodeManager;
-class SkeletonNode;
-}  // namespace glimmora::avatar::halvine3d
 
 namespace glimmora::avatar::entries {
 

@@ -5,12 +5,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include "avatar/halvine3d/halvine3d_fwd.h"
 #include "runtime/runtime_fwd.h"
-
-namespace glimmora::avatar::halvine3d {
-class NodeManager;
-class SkeletonNode;
-}  // namespace glimmora::avatar::halvine3d
 
 namespace glimmora::avatar::entries {
 

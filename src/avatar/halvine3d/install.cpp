@@ -1,5 +1,6 @@
 #include "avatar/halvine3d/install.h"
 
+#include "avatar/emoji/install.h"
 #include "avatar/halvine3d/background_loader.h"
 #include "avatar/halvine3d/bullet_loader.h"
 #include "avatar/halvine3d/event_observer.h"
@@ -10,14 +11,23 @@
 #include "avatar/halvine3d/receivers.h"
 #include "avatar/halvine3d/script_modules.h"
 #include "avatar/halvine3d/skeleton_loader.h"
+#include "core/install.h"
 #include "core/json/orvel_json.h"
+#include "feature/install.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/shader_entity.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
+#include "script/install.h"
 #include "value/class_table.h"
 
 namespace glimmora::avatar::halvine3d {
+
+constexpr runtime::Library kLibrary{
+    "avatar_halvine3d",
+    {&core::kLibrary, &script::kLibrary, &feature::kLibrary, &avatar::emoji::kLibrary, &render::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<EventObserver>();

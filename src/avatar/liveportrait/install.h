@@ -3,20 +3,12 @@
 // (`portraitanim`, portraitAnim), the portrait detector (`portraitml`, portraitml) and the mouth rig
 // (`mouthrig`, mouthrig), and the live portrait above them (`liveportrait`, liveportrait):
 // runtime.Get<avatar::liveportrait::liveportrait>() and so on.
-#include "avatar/facemorph/install.h"
-#include "core/install.h"
-#include "platform/face/install.h"
-#include "platform/host/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::avatar::liveportrait {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "avatar_liveportrait",
-    {&render::kLibrary, &face::kLibrary, &host::kLibrary, &core::kLibrary, &avatar::facemorph::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::avatar::liveportrait

@@ -1,11 +1,10 @@
 #pragma once
 // The pose-fitting library in a runtime: tensors, differentiable expressions and the dogleg solver.
 // It keeps no state in a runtime and installs nothing of its own; it writes to the core's log.
-#include "core/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::avatar::posefitting {
 
-inline constexpr runtime::Library kLibrary{"avatar_posefitting", {&core::kLibrary}, nullptr};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::avatar::posefitting

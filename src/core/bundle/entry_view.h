@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "core/bundle/datatype.h"
+#include "core/bundle/ofbs_fwd.h"
 #include "core/value_names.h"
 #include "value/value.h"
-
-namespace ofbs {
-struct Member;
-struct TClass;
-}  // namespace ofbs
 
 namespace glimmora::core::bundle {
 

@@ -14,14 +14,10 @@
 #include "core/bundle/datatype.h"
 #include "core/bundle/entry_view.h"
 #include "core/bundle/fserializer.h"
+#include "core/bundle/ofbs_fwd.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
 #include "value/class_table_fwd.h"
-
-namespace ofbs {
-struct Member;
-struct TClass;
-}  // namespace ofbs
 
 namespace glimmora::core::bundle {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/bundle/encoder.h"
+#include "core/bundle/ofbs_fwd.h"
 #include "core/object_model.h"
 #include "core/value_names.h"
 #include "value/class_table_fwd.h"
@@ -23,10 +24,6 @@
 namespace flatbuffers {
 class FlatBufferBuilder;
 }
-namespace ofbs {
-struct TClass;
-}
-
 namespace glimmora::core::bundle {
 
 class FEncoder;

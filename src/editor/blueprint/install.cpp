@@ -3,9 +3,12 @@
 #include "blueprint/core/blue_single.h"
 #include "blueprint/graph/blue_debug.h"
 #include "blueprint/graph/editor_hooks.h"
+#include "blueprint/install.h"
 #include "blueprint/members/debug_yield.h"
 #include "blueprint_defined/bluedefined.h"
+#include "blueprint_nodes/install.h"
 #include "core/global_flags.h"
+#include "core/install.h"
 #include "core/logging.h"
 #include "editor/blueprint/blue_debug.h"
 #include "editor/blueprint/blue_demo.h"
@@ -15,11 +18,19 @@
 #include "editor/blueprint/bluemanager_module.h"
 #include "editor/blueprint/editor_modules.h"
 #include "editorscripts/editor_host.h"
+#include "editorscripts/install.h"
+#include "engine/install.h"
 #include "runtime/runtime.h"
+#include "script/install.h"
 
 namespace glimmora::editor::blueprint {
 
 namespace bp = ::glimmora::blueprint;
+
+constexpr runtime::Library kLibrary{"editor_blueprint",
+                                    {&core::kLibrary, &script::kLibrary, &::glimmora::blueprint::kLibrary,
+                                     &blueprint_nodes::kLibrary, &editorscripts::kLibrary, &engine::kLibrary},
+                                    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime::Runtime* rt = &runtime;

@@ -7,13 +7,7 @@
 // (blue_debug.h, blue_utility_ed.h). A leaf of the composition: outside editor mode the log says once that
 // only the dumper is installed, and nothing else of it exists there (GetBlueManager answers nothing, nothing
 // scans).
-#include "blueprint/install.h"
-#include "blueprint_nodes/install.h"
-#include "core/install.h"
-#include "editorscripts/install.h"
-#include "engine/install.h"
 #include "runtime/library.h"
-#include "script/install.h"
 
 namespace glimmora::editor::blueprint {
 
@@ -22,10 +16,6 @@ void Install(runtime::Runtime& runtime);
 // The breakpoint controller and the blueprint utilities (services and script modules), the utilities'
 // hook installed as the blueprint runtime's debugger. Part of Install.
 void InstallBreakpoints(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "editor_blueprint",
-    {&core::kLibrary, &script::kLibrary, &::glimmora::blueprint::kLibrary, &blueprint_nodes::kLibrary,
-     &editorscripts::kLibrary, &engine::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::editor::blueprint

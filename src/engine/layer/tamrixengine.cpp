@@ -5,13 +5,18 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "blueprint_events/install.h"
+#include "bundle_loading/install.h"
 #include "core/global_flags.h"
+#include "core/install.h"
 #include "engine/components/enhance.h"
 #include "engine/input/keyboard_delegate.h"
 #include "engine/install.h"
 #include "engine/layer/engine_operations.h"
 #include "engine/layer/installation_steps.h"
 #include "engine/scene/scene_manager_extension.h"
+#include "platform/tamrixcore/install.h"
+#include "platform/vision/install.h"
 
 namespace glimmora::engine {
 
@@ -24,6 +29,11 @@ EngineModule& tamrixengine() {
   if (!module.isInstalled()) throw std::logic_error("the engine layer is not installed in this runtime");
   return module;
 }
+
+constexpr runtime::Library kLibrary{"engine",
+                                    {&core::kLibrary, &bundle_loading::kLibrary, &tamrixcore::kLibrary,
+                                     &vision::kLibrary, &blueprint_events::kLibrary},
+                                    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<EngineModule>();

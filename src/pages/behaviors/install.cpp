@@ -3,10 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "bundle_loading/install.h"
 #include "core/behavior/behavior_loader.h"
+#include "core/install.h"
 #include "pages/behaviors/custom_gift_config.h"
 #include "pages/behaviors/custom_gift_controller.h"
 #include "pages/behaviors/save_png_behavior.h"
+#include "pages/shell/install.h"
+#include "platform/host/install.h"
+#include "platform/tamrixcore/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -26,6 +31,11 @@ void RegisterFile(value::ClassTable& classes, std::string_view path) {
 }
 
 }  // namespace
+
+constexpr runtime::Library kLibrary{"pages_behaviors",
+                                    {&core::kLibrary, &tamrixcore::kLibrary, &host::kLibrary,
+                                     &bundle_loading::kLibrary, &pages::shell::kLibrary},
+                                    &Install};
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();

@@ -3,22 +3,12 @@
 // cam.CameraSystem that scripts `require`, over the runtime's CameraDeviceManager and its CameraSystem
 // wrapper (which takes the engine's camera system when the host provided one before this installs);
 // and the camera capture test entry main_camera, by name with the page entries.
-#include "core/install.h"
-#include "feature/install.h"
-#include "pages/shell/install.h"
-#include "platform/tamrixcore/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
-#include "script/install.h"
 
 namespace glimmora::pages::cam {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "pages_cam",
-    {&core::kLibrary, &feature::kLibrary, &script::kLibrary, &pages::shell::kLibrary, &render::kLibrary,
-     &tamrixcore::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::pages::cam

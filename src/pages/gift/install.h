@@ -4,25 +4,12 @@
 // (gift_manager.h), the runtime's one object that holds the gifts by handle, the module
 // "assets/script/gifteffect/giftmanager"; and the gift player's entry main_gift (main_gift.h), by its
 // name and its module's path with the page entries (Page::Gift).
-#include "bundle_loading/install.h"
-#include "core/install.h"
-#include "engine/install.h"
-#include "feature/install.h"
-#include "pages/shell/install.h"
-#include "platform/corelib/install.h"
-#include "platform/tamrixcore/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
-#include "script/install.h"
 
 namespace glimmora::pages::gift {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "pages_gift",
-    {&core::kLibrary, &corelib::kLibrary, &feature::kLibrary, &engine::kLibrary, &render::kLibrary,
-     &tamrixcore::kLibrary, &bundle_loading::kLibrary, &script::kLibrary, &pages::shell::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::pages::gift

@@ -6,7 +6,7 @@
 #include "core/global_flags.h"
 #include "core/logging.h"
 #include "detection/pose/trans_posture.h"
-#include "detection/records/frame_size.h"
+#include "detection_sources/host_frame_size.h"
 #include "detection_sources/videodecet.h"
 #include "feature/script_garbage.h"
 #include "pages/shell/debug_bracket.h"
@@ -45,16 +45,6 @@ shell::PageSetup Setup() {
 core::OrvelDebug& Debug() {
   const core::HostFlags& flags = core::Flags();
   return core::OrvelDebug::Load({flags.On(core::Platform::Windows), flags.On(core::Platform::MacOS)});
-}
-
-// A GL name of the host's, or 0 for one out of range.
-// A {width, height} list, or nothing.
-std::optional<detection::FrameSize> SizeOf(const value::Value& value) {
-  const value::TablePtr list = value.asTable();
-  if (!list) return std::nullopt;
-  const std::optional<double> width = list->rawget(1).asNumber(), height = list->rawget(2).asNumber();
-  if (!width || !height) return std::nullopt;
-  return detection::FrameSize(static_cast<float>(*width), static_cast<float>(*height));
 }
 
 }  // namespace
@@ -166,8 +156,8 @@ void DenoiseTest::UseHostTarget() {
 }
 
 void DenoiseTest::SetVideoTexture(const value::Value& size, std::optional<std::uint32_t> id) {
-  Runtime().Get<detection_sources::videodecet>().Source().SetTexture(SizeOf(size), id,
-                                                                     tamrixcore::PixelFormat{});
+  Runtime().Get<detection_sources::videodecet>().Source().SetTexture(detection_sources::HostFrameSize(size),
+                                                                     id, tamrixcore::PixelFormat{});
 }
 
 bool DenoiseTest::GlimmoraLoadResource(const std::string& path) {

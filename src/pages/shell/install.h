@@ -5,24 +5,12 @@
 // bus and the debug bracket of their host-called operations, the page entry of the shell (page.h) and
 // the bridge's gift and view objects as a page reaches them (host_views.h). Its own step registers
 // the shell's check page shell_check (check_page.h). The pages' libraries below src/pages build on it.
-#include "blueprint_events/install.h"
-#include "blueprint_nodes/install.h"
-#include "bundle_loading/install.h"
-#include "core/install.h"
-#include "feature/install.h"
-#include "platform/host/install.h"
-#include "platform/tamrixcore/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::pages::shell {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "pages_shell",
-    {&core::kLibrary, &feature::kLibrary, &blueprint_events::kLibrary, &host::kLibrary, &tamrixcore::kLibrary,
-     &bundle_loading::kLibrary, &render::kLibrary, &blueprint_nodes::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::pages::shell

@@ -3,25 +3,12 @@
 // (`glimmora render --entry main_test`), to check a device's paths one at a time: "assets/script/main_test"
 // (the camera path, a sticker scene over the camera image and a second host window, main_test.h) and
 // "assets/script/main_test_metal" (the basic render path into the host's target, main_test_metal.h).
-#include "core/install.h"
-#include "engine/install.h"
-#include "feature/install.h"
-#include "pages/cam/install.h"
-#include "pages/shell/install.h"
-#include "platform/host/install.h"
-#include "platform/tamrixcore/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
-#include "scenefx/install.h"
 
 namespace glimmora::pages::tests {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "pages_tests",
-    {&core::kLibrary, &engine::kLibrary, &feature::kLibrary, &pages::cam::kLibrary, &pages::shell::kLibrary,
-     &host::kLibrary, &tamrixcore::kLibrary, &render::kLibrary, &scenefx::kLibrary},
-    &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::pages::tests

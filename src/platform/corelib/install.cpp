@@ -10,8 +10,11 @@
 #include "platform/corelib/timer_system.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
+#include "value/install.h"
 
 namespace glimmora::corelib {
+
+constexpr runtime::Library kLibrary{"corelib", {&value::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<ILogSystem>();

@@ -1,10 +1,9 @@
 #pragma once
 // The line simulation in a runtime: nothing of its own.
-#include "platform/tamrixcore/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::lineeffect {
 
-inline constexpr runtime::Library kLibrary{"lineeffect", {&tamrixcore::kLibrary}, nullptr};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::lineeffect

@@ -22,11 +22,8 @@
 
 #include <Eigen/Core>
 
+#include "avatar/halvine3d/halvine3d_fwd.h"
 #include "maths/maths.h"
-
-namespace glimmora::avatar::halvine3d {
-class SkeletonNode;
-}
 
 namespace glimmora::posepipeline {
 

@@ -1,5 +1,6 @@
 #include "platform/posepipeline/install.h"
 
+#include "avatar/halvine3d/install.h"
 #include "platform/posepipeline/camera_correction.h"
 #include "platform/posepipeline/collisionhandler.h"
 #include "platform/posepipeline/debug_views.h"
@@ -10,9 +11,14 @@
 #include "platform/posepipeline/skeletonfit_pos.h"
 #include "platform/posepipeline/vnectdection.h"
 #include "platform/posepipeline/vnectdection_file.h"
+#include "render/install.h"
 #include "runtime/runtime.h"
+#include "script/install.h"
 
 namespace glimmora::posepipeline {
+
+constexpr runtime::Library kLibrary{
+    "posepipeline", {&avatar::halvine3d::kLibrary, &render::kLibrary, &script::kLibrary}, &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<vnectdection>();

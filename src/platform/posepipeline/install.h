@@ -9,16 +9,12 @@
 // "avatar.posedection.debugske", "avatar.posedection.debug2d", "avatar.retarget.collisionhandler",
 // fitting_modules.h: "avatar.posedection.vnectdection_file", "avatar.skeletonfit.camera_correction",
 // "avatar.skeletonfit.skeletonfit_pos", "avatar.retarget.laplacianretarget").
-#include "avatar/halvine3d/install.h"
-#include "render/install.h"
 #include "runtime/library.h"
-#include "script/install.h"
 
 namespace glimmora::posepipeline {
 
 // The library's own step: Runtime::Install runs it once, after the libraries kLibrary names.
 void Install(runtime::Runtime& runtime);
-inline constexpr runtime::Library kLibrary{
-    "posepipeline", {&avatar::halvine3d::kLibrary, &render::kLibrary, &script::kLibrary}, &Install};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::posepipeline

@@ -1,10 +1,9 @@
 #pragma once
 // The Spine runtime's stand-in in a runtime: nothing of its own (its files read through the core library).
-#include "platform/corelib/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::spine {
 
-inline constexpr runtime::Library kLibrary{"spine", {&corelib::kLibrary}, nullptr};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::spine

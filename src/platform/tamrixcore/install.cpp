@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "platform/corelib/file_system.h"
+#include "platform/corelib/install.h"
+#include "platform/material_text/install.h"
+#include "platform/spine/install.h"
 #include "platform/tamrixcore/audio_player_component.h"
 #include "platform/tamrixcore/camera_system.h"
 #include "platform/tamrixcore/cloth_component.h"
@@ -13,10 +16,17 @@
 #include "platform/tamrixcore/sdf_text_system.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "platform/tamrixcore/text_set.h"
+#include "platform/text/install.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
+#include "value/install.h"
 
 namespace glimmora::tamrixcore {
+
+constexpr runtime::Library kLibrary{
+    "tamrixcore",
+    {&value::kLibrary, &corelib::kLibrary, &material_text::kLibrary, &text::kLibrary, &spine::kLibrary},
+    &Install};
 
 void Install(runtime::Runtime& runtime) {
   runtime.Provide<Engine>();

@@ -1,10 +1,9 @@
 #pragma once
 // Fonts of the engine's text sets in a runtime: nothing of their own (fonts load through the core library).
-#include "platform/corelib/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::text {
 
-inline constexpr runtime::Library kLibrary{"text", {&corelib::kLibrary}, nullptr};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::text

@@ -1,10 +1,9 @@
 #pragma once
 // The video-processing module in a runtime: nothing of its own.
-#include "platform/corelib/install.h"
 #include "runtime/library.h"
 
 namespace glimmora::videoprocess {
 
-inline constexpr runtime::Library kLibrary{"videoprocess", {&corelib::kLibrary}, nullptr};
+extern const runtime::Library kLibrary;
 
 }  // namespace glimmora::videoprocess

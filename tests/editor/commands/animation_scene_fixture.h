@@ -13,6 +13,7 @@
 
 #include "core/bundle/bundle_system.h"
 #include "core/global_flags.h"
+#include "core/install.h"
 #include "editor/commands/install.h"
 #include "editorscripts/content_paths.h"
 #include "editorscripts/edit_scenes.h"

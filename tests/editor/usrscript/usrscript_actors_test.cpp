@@ -4,6 +4,7 @@
 
 #include "core/behavior/behavior_loader.h"
 #include "core/global_flags.h"
+#include "core/install.h"
 #include "core/object_model.h"
 #include "editor/usrscript/install.h"
 #include "editor/usrscript/userscript_host.h"
