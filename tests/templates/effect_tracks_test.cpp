@@ -3,9 +3,11 @@
 // that run their photo through the blit and the chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -617,6 +619,82 @@ TEST_F(EffectTracks, AQuietEffectsTracksInStepByStepFramesWriteTheCurvesAndFollo
   EXPECT_EQ(Field(render, 1, "Amount"), value::Num(amount.Evaluate(0.5)));
   EXPECT_EQ(Field(render, 1, "Mix"), value::Num(mix.Evaluate(1.0))) << "the frame before's";
   EXPECT_EQ(material->GetParameter(render::UniformSlot("Mix")), value::Num(mix.Evaluate(0.5)));
+}
+
+// Each frame switches on the effects of the tracks whose range holds it and the later covering track's
+// values stand, at every track's first and last frame and beside them, forward, back and at random:
+// with a few tracks (the stretches of frames they cover worked out once), with ranges meeting at one
+// frame and one-frame tracks, and with too many nested tracks for that (each frame looks at every
+// track). Each chain is made again from tracks read anew.
+TEST_F(EffectTracks, TracksSwitchOnAndSetTheirValuesFromTheirFirstFrameToTheirLast) {
+  constexpr const char* materials = R"([{"Name": "invert", "Parameters": ["A"]},
+      {"Name": "hsladj", "Parameters": ["A"]}, {"Name": "mosaic", "Parameters": ["A"]}])";
+  struct Stored {
+    std::int64_t first, last;
+    int material;  // from 1
+  };
+  std::mt19937 random(31u);
+  std::vector<Stored> few = {{0, 10, 1}, {10, 20, 1}, {11, 20, 2}, {20, 20, 3}, {21, 21, 2}, {5, 9, 3}};
+  for (int t = 0; t < 10; ++t) {
+    const auto first = static_cast<std::int64_t>(random() % 40);
+    few.push_back(
+        {first, first + static_cast<std::int64_t>(random() % 12), 1 + static_cast<int>(random() % 3)});
+  }
+  std::vector<Stored> nested;
+  for (std::int64_t t = 0; t < 400; ++t) nested.push_back({t, 1000 - t, 1 + static_cast<int>(t % 3)});
+  const struct {
+    const char* name;
+    std::vector<Stored> stored;
+  } cases[] = {{"a few tracks", few}, {"the same read anew", few}, {"too many nested tracks", nested}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue().Clear();
+    queue().Initialize(main, 1, maths::vector2(16, 16));
+    // Track t keys its effect's A from t at its first frame to t + 0.5 at its last.
+    std::string json = "[";
+    std::vector<tamrixcore::Curve> curves(c.stored.size());
+    for (std::size_t t = 0; t < c.stored.size(); ++t) {
+      const Stored& s = c.stored[t];
+      const std::string a = std::to_string(s.first), b = std::to_string(s.last);
+      json += std::string(t ? "," : "") + R"({"MaterialIndex": )" + std::to_string(s.material) +
+              R"(, "Track": [)" + a + "," + b + R"(], "ParameterValues": [{"ParameterIndex": 1, "Times": [)" +
+              a + "," + b + R"(], "Values": {"ComponentCount": 1, "Value": [)" + std::to_string(t) + "," +
+              std::to_string(t) + ".5]}}]}";
+      curves[t].AddPoint(0.0, static_cast<double>(t));
+      curves[t].AddPoint(s.last == s.first ? 0.0 : 1.0, static_cast<double>(t) + 0.5);
+    }
+    json += "]";
+    PostEffectRender render(rt, Parse(materials), Parse(json.c_str()), kRectRender);
+    ASSERT_EQ(render.effects.size(), 3u);
+    for (const auto& effect : render.effects) effect->post->SetParameter("A", value::Num(-1));
+    std::vector<std::int64_t> frames;
+    for (const Stored& s : c.stored)
+      for (const std::int64_t f : {s.first - 1, s.first, s.first + 1, s.last - 1, s.last, s.last + 1})
+        frames.push_back(f);
+    std::sort(frames.begin(), frames.end());
+    std::vector<std::int64_t> order = frames;
+    order.insert(order.end(), frames.rbegin(), frames.rend());
+    for (int k = 0; k < 200; ++k) order.push_back(frames[random() % frames.size()]);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::int64_t f = order[k];
+      SCOPED_TRACE("step " + std::to_string(k) + ", frame " + std::to_string(f));
+      render.Update(f + 1);
+      for (std::size_t m = 0; m < 3; ++m) {
+        std::optional<std::size_t> standing;  // the last track on the effect covering f
+        for (std::size_t t = 0; t < c.stored.size(); ++t) {
+          const Stored& s = c.stored[t];
+          if (s.material == static_cast<int>(m) + 1 && s.first <= f && f <= s.last) standing = t;
+        }
+        ASSERT_EQ(On(render, m), standing.has_value()) << "effect " << m + 1;
+        if (!standing) continue;
+        const Stored& s = c.stored[*standing];
+        const double p = s.last == s.first
+                             ? 0.0
+                             : static_cast<double>(f - s.first) / static_cast<double>(s.last - s.first);
+        EXPECT_EQ(Field(render, m, "A"), value::Num(curves[*standing].Evaluate(p))) << "effect " << m + 1;
+      }
+    }
+  }
 }
 
 TEST_F(EffectTracks, WithoutASpareCameraThereAreNoEffectsAndTracksArePassedOver) {

@@ -84,13 +84,21 @@ class PostEffectEntity : public IResourceEntity {
     // A host may do anything while it listens: then each write on its own.
     if (isHeardByScriptHost()) return SetNumbersOneByOne(writes, count, numbers);
     // Nothing is called back: the effect stays unreleased and its fields stay put through the run.
+    NumberField* const held = numberFields_.data();
     const std::size_t fields = numberFields_.size();
     for (const NumberWrite* write = writes; write != writes + count; numbers += write->count, ++write) {
-      if (write->field >= fields || write->count < 1 || write->count > 4) continue;
-      NumberField& field = numberFields_[write->field];
+      const std::uint32_t n = write->count;
+      if (write->field >= fields || n - 1u > 3u) continue;
+      NumberField& field = held[write->field];
+      // A field the table has not taken since its last number write of as many numbers: that write's
+      // kind still stands (the table was not written meanwhile), so only the numbers change.
+      if (field.pending && field.count == n && field.kindAt == tableWrites_) {
+        for (std::uint32_t c = 0; c < n; ++c) field.numbers[c] = numbers[c];
+        continue;
+      }
       const bool plain =
-          write->count == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
-      KeepNumbers(field, write->field, numbers, write->count, plain);
+          n == 1 && (field.kindAt == tableWrites_ ? field.holdsPlain : ReadHeldKind(write->field));
+      KeepNumbers(field, write->field, numbers, n, plain);
     }
   }
   // Whether the field holds a plain number (GetParameter(name).isNumeric()); answered without reading

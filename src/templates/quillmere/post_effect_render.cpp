@@ -215,9 +215,13 @@ void PostEffectRender::Plan() {
     planned.end = static_cast<std::uint32_t>(plannedDrivers_.size());
     planned.timesEnd = curves_.TimesCount();
     planned.numbersOnly = true;
+    planned.numbersBegin = static_cast<std::uint32_t>(plannedNumbers_.size());
     for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
-      planned.numbers += plannedDrivers_[k].count;
-      planned.numbersOnly = planned.numbersOnly && plannedDrivers_[k].count > 0;
+      const PlannedDriver& step = plannedDrivers_[k];
+      planned.numbers += step.count;
+      planned.numbersOnly = planned.numbersOnly && step.count > 0;
+      for (std::uint32_t c = 0; c < step.count; ++c)
+        plannedNumbers_.push_back({step.keys[c], step.places[c]});
     }
     plannedWrites_.resize(plannedDrivers_.size());
     numbers_.resize(std::max<std::size_t>(numbers_.size(), planned.numbers));
@@ -225,7 +229,10 @@ void PostEffectRender::Plan() {
     Bake(planned);
     plannedTracks_.push_back(planned);
   }
-  covering_.reserve(plannedTracks_.size());
+  std::vector<CoveringTracks::Range> ranges;
+  for (const PlannedTrack& planned : plannedTracks_)
+    ranges.push_back({planned.first, planned.last, static_cast<std::uint32_t>(planned.effect)});
+  if (!stretches_.Build(ranges, effects.size())) covering_.reserve(plannedTracks_.size());
 }
 
 void PostEffectRender::Bake(PlannedTrack& planned) {
@@ -244,9 +251,18 @@ void PostEffectRender::Bake(PlannedTrack& planned) {
 void PostEffectRender::Update(std::int64_t frameNumber) {
   const std::int64_t f = frameNumber - 1;
   if (RoutesQuiet()) {
-    SwitchQuietly(f);
-    for (const std::uint32_t t : covering_) {
-      PlannedTrack& planned = plannedTracks_[t];
+    // What the steps would leave: every effect off but those of the covering tracks. Nothing the
+    // writes do switches an effect, so each is switched once, before them.
+    const CoveringTracks::Stretch covering = Covering(f);
+    const std::size_t count = effects.size();
+    for (std::size_t e = 0; e < count; ++e) {
+      if (covering.on[e])
+        quietEffects_[e]->Enable();
+      else
+        quietEffects_[e]->Disable();
+    }
+    for (std::size_t k = 0; k < covering.count; ++k) {
+      PlannedTrack& planned = plannedTracks_[covering.tracks[k]];
       ApplyTrack(planned, f, quietEffects_[planned.effect], RouteCheck::OncePerFrame);
     }
     return;
@@ -273,10 +289,8 @@ bool PostEffectRender::RoutesQuiet() {
   return true;
 }
 
-void PostEffectRender::SwitchQuietly(std::int64_t f) {
-  // What the steps would leave: every effect off but those of the covering tracks. Nothing the writes
-  // do switches an effect, so each is switched once, before them.
-  const std::size_t count = effects.size();
+CoveringTracks::Stretch PostEffectRender::Covering(std::int64_t f) {
+  if (stretches_.Built()) return stretches_.At(f);
   std::fill(switchedOn_.begin(), switchedOn_.end(), 0);
   covering_.clear();
   const std::size_t tracksPlanned = plannedTracks_.size();
@@ -287,12 +301,7 @@ void PostEffectRender::SwitchQuietly(std::int64_t f) {
       covering_.push_back(static_cast<std::uint32_t>(t));
     }
   }
-  for (std::size_t e = 0; e < count; ++e) {
-    if (switchedOn_[e])
-      quietEffects_[e]->Enable();
-    else
-      quietEffects_[e]->Disable();
-  }
+  return {covering_.data(), covering_.size(), switchedOn_.data()};
 }
 
 void PostEffectRender::TakeWrites(PlannedTrack& planned, const EffectRoute& route) {

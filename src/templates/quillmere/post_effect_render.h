@@ -30,11 +30,13 @@
 // materials and chain are read once, at construction.
 //
 // While every effect's route is quiet (no write can run a script host, so nothing can switch, release
-// or change an effect while the frame is applied), a frame first works out which effects it switches
-// on, sets each effect's switch once, then applies the covering tracks, each effect's route checked
-// once for the frame. Otherwise the frame runs step by step as described above (all disabled, then
-// each track enabling its effect and writing, the route asked again after each write a host hears):
-// a host hears every write while the effects are switched as the steps leave them.
+// or change an effect while the frame is applied), a frame takes the tracks covering it and the
+// effects they switch on from the stretches of frames worked out with the plan (CoveringTracks; a
+// chain whose lists would be too long looks at every track), sets each effect's switch once, then
+// applies the covering tracks, each effect's route checked once for the frame. Otherwise the frame runs step
+// by step as described above (all disabled, then each track enabling its effect and writing, the route asked
+// again after each write a host hears): a host hears every write while the effects are switched as the steps
+// leave them.
 //
 // ResetPosteffect disables every effect of the chain; no frame asks for it (the sequences never
 // rebuild their chain), it stays for a caller that does. The effects belong to the filter queue: the
@@ -49,6 +51,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/filter/filter_queue.h"
 #include "runtime/runtime_fwd.h"
+#include "templates/quillmere/covering_tracks.h"
 #include "templates/quillmere/effect_route.h"
 #include "templates/quillmere/flat_curves.h"
 #include "value/value.h"
@@ -132,6 +135,11 @@ class PostEffectRender {
     std::uint32_t keys[4] = {0, 0, 0, 0};    // where each curve's keys start (FlatCurves::KeysOf)
     std::uint32_t places[4] = {0, 0, 0, 0};  // each curve's set of positions, from the track's first
   };
+  // One keyed number of a track as its frame works it out: the curve's keys and its set of positions,
+  // as in its driver.
+  struct PlannedNumber {
+    std::uint32_t keys = 0, place = 0;
+  };
   // A track that names an effect of the chain, with its drivers that name a parameter of it.
   struct PlannedTrack {
     std::int64_t first = 0, last = 0;
@@ -140,6 +148,7 @@ class PostEffectRender {
     std::uint32_t begin = 0, end = 0;                  // into plannedDrivers_
     FlatCurves::TimesId timesBegin = 0, timesEnd = 0;  // its curves' sets of positions
     std::uint32_t numbers = 0;                         // its keyed numbers, all drivers together
+    std::uint32_t numbersBegin = 0;                    // into plannedNumbers_, driver after driver
     bool numbersOnly = false;                          // every driver keyed numbers with a setter
     // The number writes of the drivers (plannedWrites_, from begin to end) were taken from the
     // route's fields at this resolution of it; `direct` when each driver had a field.
@@ -155,8 +164,9 @@ class PostEffectRender {
   std::optional<render::PostEffect::SetterId> FindSetter(int materialIndex, int parameterIndex) const;
   // Whether every effect's route is quiet (keeping each route's effect in quietEffects_).
   bool RoutesQuiet();
-  // The quiet frame's switches: each effect on exactly when a track covers f (those in covering_).
-  void SwitchQuietly(std::int64_t f);
+  // The tracks covering f, in order, and each effect's switch for the frame: from the stretches worked
+  // out, else found over every track (into covering_ and switchedOn_).
+  CoveringTracks::Stretch Covering(std::int64_t f);
   // The track's number writes taken again from its effect's route.
   void TakeWrites(PlannedTrack& planned, const EffectRoute& route);
   // How a walk over a track's drivers treats its route: asked once for the frame (every route quiet,
@@ -188,15 +198,14 @@ class PostEffectRender {
   // Finds the places of every frame of the track once, when they take no more than their share.
   void Bake(PlannedTrack& planned);
   // Every driver's numbers straight into its field (the track's writes are direct, taken from the
-  // route as it stands): all evaluated, then written in one run.
-  void WriteNumbers(const PlannedTrack& planned, const FlatCurves::Place* places,
-                    tamrixcore::PostEffectEntity& direct) {
+  // route as it stands): all evaluated, then written in one run. Inlined into the frame loop: a call
+  // per track cost about a tenth of the frame.
+  [[gnu::always_inline]] void WriteNumbers(const PlannedTrack& planned, const FlatCurves::Place* places,
+                                           tamrixcore::PostEffectEntity& direct) {
     double* numbers = numbers_.data();
-    for (std::uint32_t k = planned.begin; k < planned.end; ++k) {
-      const PlannedDriver& step = plannedDrivers_[k];
-      for (std::uint32_t c = 0; c < step.count; ++c)
-        *numbers++ = curves_.ValueOfKeys(step.keys[c], places[step.places[c]]);
-    }
+    const PlannedNumber* number = plannedNumbers_.data() + planned.numbersBegin;
+    for (const PlannedNumber* end = number + planned.numbers; number != end; ++number)
+      *numbers++ = curves_.ValueOfKeys(number->keys, places[number->place]);
     direct.SetNumbersAsHeld(plannedWrites_.data() + planned.begin, planned.end - planned.begin,
                             numbers_.data());
   }
@@ -221,12 +230,14 @@ class PostEffectRender {
   runtime::Runtime& runtime_;
   std::vector<PlannedTrack> plannedTracks_;
   std::vector<PlannedDriver> plannedDrivers_;
+  std::vector<PlannedNumber> plannedNumbers_;
   std::vector<tamrixcore::PostEffectEntity::NumberWrite> plannedWrites_;  // one per planned driver
   std::vector<double> numbers_;  // one track's keyed numbers in a frame, as many as the most
   FlatCurves curves_;
   std::vector<FlatCurves::Place> places_;  // one track's in a frame, as many as the most
   std::vector<FlatCurves::Place> bakedPlaces_;
-  std::vector<std::uint32_t> covering_;  // the tracks covering a quiet frame, in order
+  CoveringTracks stretches_;             // of plannedTracks_
+  std::vector<std::uint32_t> covering_;  // the tracks covering a quiet frame, in order, without stretches_
   std::vector<EffectRoute> routes_;      // one per effect of the chain
   // Per effect of the chain, for a quiet frame: the route's effect, and whether a track covers it.
   std::vector<tamrixcore::PostEffectEntity*> quietEffects_;

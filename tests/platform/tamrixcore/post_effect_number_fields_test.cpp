@@ -253,6 +253,81 @@ TEST_F(NumberFields, ARunOfWritesIsTheWritesOneByOne) {
   }
 }
 
+// Random runs of number writes among writes by name and reads: every read agrees with an effect given
+// the same values by name, each lone number in the kind its field holds then, whatever the runs before
+// left pending and whatever count a field was written with last; with no host and with one that hears
+// no writes (the run's checks made once).
+TEST_F(NumberFields, RandomRunsOfWritesReadLikeTheSameValuesWrittenByName) {
+  class DeafHost : public HearingHost {
+   public:
+    DeafHost() : HearingHost(true) {}
+    bool HearsParameters() const override { return false; }
+  };
+  const char* const names[] = {"A", "B", "C"};
+  for (const bool deaf : {false, true}) {
+    SCOPED_TRACE(deaf ? "a host that hears no writes" : "no host");
+    engine.GetPostEffectService().SetScriptHost(deaf ? std::make_shared<DeafHost>() : nullptr);
+    PostEffectPtr run = MakeEffect(), named = MakeEffect();
+    PostEffectEntity::NumberFieldId ids[3];
+    for (int i = 0; i < 3; ++i) ids[i] = run->PrepareNumberField(names[i]);
+    std::mt19937 random(41u);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 1500; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      switch (pick(5)) {
+        case 0:
+        case 1: {  // a run of one to five writes, sometimes of a count nothing takes
+          std::vector<PostEffectEntity::NumberWrite> writes;
+          std::vector<int> fields;
+          std::vector<double> numbers;
+          for (int w = 0, n = 1 + pick(5); w < n; ++w) {
+            fields.push_back(pick(3));
+            const auto count = static_cast<std::uint32_t>(pick(4) == 0 ? pick(6) : 1 + pick(2) * pick(4));
+            writes.push_back({ids[fields.back()], count});
+            for (std::uint32_t c = 0; c < count; ++c) numbers.push_back(pick(2000) / 8.0 - 100.0);
+          }
+          numbers.push_back(0);  // so that a run of no numbers still has an array
+          run->SetNumbersAsHeld(writes.data(), writes.size(), numbers.data());
+          const double* next = numbers.data();
+          for (std::size_t w = 0; w < writes.size(); ++w) {
+            const std::string name = names[fields[w]];
+            const std::uint32_t count = writes[w].count;
+            if (count >= 1 && count <= 4)
+              named->SetParameter(
+                  name, NumbersValue(next, count, count == 1 && named->GetParameter(name).isNumeric()));
+            next += count;
+          }
+          break;
+        }
+        case 2: {  // a value by name on both: any kind, or none (the field goes)
+          const value::Value values[] = {value::Num(pick(9)),  value::Int(pick(9)),  maths::vector1(1.5f),
+                                         maths::vector2(1, 2), value::Value("text"), value::Value()};
+          const std::string name = names[pick(3)];
+          const value::Value& v = values[pick(6)];
+          run->SetParameter(name, v);
+          named->SetParameter(name, v);
+          break;
+        }
+        case 3:
+          for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(run->HoldsPlainNumber(ids[i]), named->GetParameter(names[i]).isNumeric()) << names[i];
+            EXPECT_EQ(run->GetParameter(names[i]), named->GetParameter(names[i])) << names[i];
+          }
+          break;
+        default:
+          if (pick(2) == 0)
+            EXPECT_EQ(Entries(run->Parameters()), Entries(named->Parameters()));
+          else
+            EXPECT_EQ(Entries(run->Fields()), Entries(named->Fields()));
+      }
+    }
+    EXPECT_EQ(Entries(run->Fields()), Entries(named->Fields()));
+    run->Release();
+    named->Release();
+    engine.GetPostEffectService().SetScriptHost(nullptr);
+  }
+}
+
 // A write by name, plain or through a prepared key, is heard by the host of the service holding the
 // effect, whichever runtime is current when it is made; once that service is gone, by no host.
 TEST_F(NumberFields, WritesByNameAreHeardByTheServiceHoldingTheEffect) {
