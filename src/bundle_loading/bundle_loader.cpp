@@ -346,7 +346,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
     }
   }
   ResolvePendingReferences(info);
-  for (std::int64_t i = 1; i <= nodes->length(); ++i) Notify(nodes->at(i));
+  LoadedNodes::ForEachListed(nodes, [this](const Value& node) { Notify(node); });
   if (sceneMode && target) Notify(Value(target->GetRootNode()));
   if (!EditorMode()) CompileAndRun(nodes, scene);
   return nodes;
@@ -452,11 +452,10 @@ void BundleLoader::Notify(const Value& object) const {
 bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& runList) {
   bool compiled = true;
   if (!nodes) return compiled;
-  for (std::int64_t i = 1; i <= nodes->length(); ++i) {
-    const Value entry = nodes->at(i);
-    if (entry.isTable()) continue;
+  LoadedNodes::ForEachListed(nodes, [&](const Value& entry) {
+    if (entry.isTable()) return;
     const tamrixcore::Node* found = NodeOf(entry);
-    if (!found || found->isReleased() || !found->HaveComponent(tamrixcore::CT_BLUEPRINT)) continue;
+    if (!found || found->isReleased() || !found->HaveComponent(tamrixcore::CT_BLUEPRINT)) return;
     const auto node = std::static_pointer_cast<tamrixcore::Node>(entry.asHandle());
     const Value graph = GraphOf(node, bluedefined::BlueprintInstanceKey);
     if (graph.isAbsent()) {
@@ -467,7 +466,7 @@ bool BundleLoader::_DoCompileWork(const TablePtr& nodes, std::vector<Value>& run
       ERROR("[_DoCompileWork] node " + node->GetName() + " bluecomp compile fail");
       compiled = false;
     }
-  }
+  });
   return compiled;
 }
 

@@ -12,6 +12,7 @@
 #include "bundle_loading/member_collect.h"
 #include "bundle_loading/need_pause.h"
 #include "bundle_loading/scene_records.h"
+#include "bundle_loading/stored_ids.h"
 #include "core/bundle/maths_entry.h"
 #include "core/bundle/reader_args.h"
 #include "core/global_flags.h"
@@ -334,18 +335,38 @@ void TakeReferenceId(const Value& cls, const Value& uuid, const Value& reference
 
 }  // namespace
 
-void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
-  if (nodemap != nullptr) nodemap->rawset(uuid, cls);
-  if (runtime::Current().Get<BundleSystem>().CurrentDeserializeMode != DeserializeMode::Scene) return;
+namespace {
+
+// In Scene mode the object takes the stored id as its static id.
+void TakeAsStaticId(const Value& cls, const Value& uuid, bool sceneMode) {
+  if (!sceneMode) return;
   const std::string* stored = uuid.asString();
   const std::string made = stored ? std::string() : ToText(uuid);
-  std::string_view id = stored ? std::string_view(*stored) : std::string_view(made);
-  if (const auto at = id.find("table: "); at != std::string_view::npos) id = id.substr(at + 7);
-  if (NativePtr native = cls.asHandle()) {
+  const std::string_view id = StaticIdOfStored(stored ? std::string_view(*stored) : std::string_view(made));
+  if (NativeObject* native = cls.handlePointer()) {
     native->AssignStaticID(id);
   } else if (cls.isObject()) {
     SetStaticID(*cls.asTable(), Value(id));
   }
+}
+
+}  // namespace
+
+std::string_view StaticIdOfStored(std::string_view stored) {
+  if (const auto at = stored.find("table: "); at != std::string_view::npos) return stored.substr(at + 7);
+  return stored;
+}
+
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
+  if (nodemap != nullptr) nodemap->rawset(uuid, cls);
+  TakeAsStaticId(cls, uuid,
+                 runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene);
+}
+
+void TakeStoredId(const Value& cls, Value&& uuid, StoredIds& nodemap, bool sceneMode) {
+  // The map's own write runs nothing that reads the object's id: the id goes there last, whole.
+  TakeAsStaticId(cls, uuid, sceneMode);
+  nodemap.Take(std::move(uuid), cls);
 }
 
 Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,

@@ -11,6 +11,7 @@
 #include "bundle_loading/loaded_nodes.h"
 #include "bundle_loading/member_collect.h"
 #include "bundle_loading/need_pause.h"
+#include "bundle_loading/stored_ids.h"
 #include "core/bundle/reader_args.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
@@ -99,7 +100,16 @@ class NodeSubtree {
   std::optional<Value> Read(const RecordView& record, const Positions& at, const Value& cls) const;
 
  private:
-  Value Create(bool editor) const;
+  // The node of a record, made with that static id (none: a fresh one) when the factory makes it.
+  Value Create(bool editor, std::string_view staticId) const;
+  // The static id a node is made with: its stored id text in Scene mode, as TakeStoredId will give
+  // it; none in any other mode.
+  std::string_view MadeId(std::optional<std::string_view> storedText) const {
+    if (!storedText || system_.CurrentDeserializeMode != DeserializeMode::Scene) return {};
+    return StaticIdOfStored(*storedText);
+  }
+  // The stored id of an object read here, handed over to the load's map of stored ids.
+  void TakeId(const Value& object, Value uuid) const;
   void CollectMembers(const Value& node, const RecordView& record, const Positions& at, MemberList& out,
                       const NativeMember*& childNodes) const;
   // The children under a "ChildNodes" record, each read by its reader with this node as its parent.
@@ -143,8 +153,9 @@ class NodeSubtree {
   const Value& attachMode_;
   BundleSystem& system_;
   const RttiManager& rtti_;
-  const HostFlags& flags_;    // the runtime's host flags (the editor's among them)
-  mutable TablePtr nodemap_;  // the load record's map of stored ids, once a record stores one
+  const HostFlags& flags_;                  // the runtime's host flags (the editor's among them)
+  mutable TablePtr nodemap_;                // the load record's map of stored ids, once a record stores one
+  mutable StoredIds* storedIds_ = nullptr;  // nodemap_ when it is the load's own kind of map
   LoadedNodes* loaded_ = nullptr;
   const value::NativeTypeRecord* nodeType_ = nullptr;
   NativePtr hostObject_;
@@ -209,9 +220,9 @@ NodeSubtree::NodeSubtree(const Values& args)
 }
 
 // What _InstantiationCls does for a "Node" record, with the factory resolved once.
-Value NodeSubtree::Create(bool editor) const {
+Value NodeSubtree::Create(bool editor, std::string_view staticId) const {
   if (!factory_) return _InstantiationCls(Value(kNodeType), host_, {}, attachMode_);
-  Value made(nodeType_->factory()(hostObject_, attachMode_.truthy()));
+  Value made(nodeType_->factory()(hostObject_, attachMode_.truthy(), staticId));
   if (made.isAbsent() && creator_ != nullptr) made = (*creator_)(host_, Value(kNodeType), {});
   if (made.isAbsent()) WARNING("[_InstantiationCls] cannot create Node under " + ToText(Value()));
   if (!editor) _NeedPause();
@@ -228,7 +239,11 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
   if (at[kTypeNameSlot] != 0 || entry.TypeName() != kNodeType) return std::nullopt;
   if (!IsVersion2(entry, at[kVersionSlot])) return std::nullopt;
 
-  Value node = cls.isAbsent() ? Create(editor) : cls;
+  // The stored id as a text, as it lies in the buffer: the node is made with it.
+  const std::int64_t idAt = at[kIdSlot];
+  const std::optional<std::string_view> idText =
+      idAt != 0 && entry.StoredKind(idAt) == FDatatype::DT_STRING ? entry.String(idAt) : std::nullopt;
+  Value node = cls.isAbsent() ? Create(editor, MadeId(idText)) : cls;
   if (node.isAbsent()) return Value();
   if (loaded_ != nullptr) {
     loaded_->PushFront(node);
@@ -274,15 +289,24 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
     }
   }
   // The stored id, taken here with the node map the subtree shares (as _Attributes takes it first).
-  if (const std::int64_t stored = at[kIdSlot]; stored != 0) {
-    auto text = entry.StoredKind(stored) == FDatatype::DT_STRING ? entry.String(stored) : std::nullopt;
-    const Value uuid = text ? Value(*text) : record.FieldAt(stored).value();
-    if (!uuid.isAbsent()) {
-      if (!nodemap_) nodemap_ = NodeMap(referenceinfo_);
-      TakeStoredId(node, uuid, nodemap_.get());
-    }
+  if (idAt != 0) {
+    Value uuid = idText ? Value(*idText) : record.FieldAt(idAt).value();
+    if (!uuid.isAbsent()) TakeId(node, std::move(uuid));
   }
   return _Attributes(node, collected, nodes_, referenceinfo_);
+}
+
+void NodeSubtree::TakeId(const Value& object, Value uuid) const {
+  if (!nodemap_) {
+    nodemap_ = NodeMap(referenceinfo_);
+    storedIds_ = dynamic_cast<StoredIds*>(nodemap_.get());
+  }
+  if (storedIds_ != nullptr) {
+    TakeStoredId(object, std::move(uuid), *storedIds_,
+                 system_.CurrentDeserializeMode == DeserializeMode::Scene);
+  } else {
+    TakeStoredId(object, uuid, nodemap_.get());
+  }
 }
 
 void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, const Positions& at,
@@ -409,7 +433,7 @@ Value NodeSubtree::MakeComponent(const ComponentReading& reading, const Value& n
   const NativeObject* host = node.handlePointer();
   if (!reading.factory || host == nullptr || host->isReleased())
     return _InstantiationCls(reading.typeValue, node, key);
-  Value made(reading.madeType->factory()(node.asHandle(), false));
+  Value made(reading.madeType->factory()(node.asHandle(), false, {}));
   if (made.isAbsent()) {
     if (const ChildCreator* creator = system_.FindChildCreator(host->GetTypeName()))
       made = (*creator)(node, reading.typeValue, key);
@@ -469,10 +493,7 @@ std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const
   }
   // The stored id first, then the filler (_Attributes' order).
   if (at[0] != 0) {
-    if (Value uuid = record.FieldAt(at[0]).value(); !uuid.isAbsent()) {
-      if (!nodemap_) nodemap_ = NodeMap(referenceinfo_);
-      TakeStoredId(made, uuid, nodemap_.get());
-    }
+    if (Value uuid = record.FieldAt(at[0]).value(); !uuid.isAbsent()) TakeId(made, std::move(uuid));
   }
   if (reading.filler != nullptr && !native->isReleased()) {
     (*reading.filler)(made, collected, nodes_);

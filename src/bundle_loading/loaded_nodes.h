@@ -20,6 +20,23 @@ class LoadedNodes : public Table {
   // The object at position 1, the others one further.
   void PushFront(Value object);
 
+  // Calls `visit` with each element of positions 1..n in order, what a walk over at(1..length())
+  // hands it: the length is read again after each call, and each element is a copy taken before it.
+  template <class Visit>
+  void ForEachListed(Visit&& visit) const {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      const Value element = list_[i];
+      visit(element);
+    }
+  }
+  // The same over any node list: a load's own, or a table like any other.
+  template <class Visit>
+  static void ForEachListed(const TablePtr& nodes, Visit&& visit) {
+    if (const auto* loaded = dynamic_cast<const LoadedNodes*>(nodes.get()))
+      return loaded->ForEachListed(visit);
+    for (std::int64_t i = 1; i <= nodes->length(); ++i) visit(nodes->at(i));
+  }
+
  protected:
   Value OutsideGet(const Value& key) const override;
   void OutsideSet(const Value& key, Value value) override;

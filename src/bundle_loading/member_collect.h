@@ -18,6 +18,8 @@
 
 namespace glimmora::bundle_loading {
 
+class StoredIds;
+
 // Collects every registered member but `skip`; answers the member a lookup of `skip` by name finds
 // on the object (the first in that order), if any.
 const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordView& attributes,
@@ -28,8 +30,13 @@ const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordVi
                                          std::string_view skip = {});
 
 // The stored id of cls: it finds cls in the load's node map (when there is one), and in Scene mode
-// cls takes it as its static id (the text after a "table: " in it).
+// cls takes it as its static id (StaticIdOfStored).
 void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap);
+// The same into a load's own map of stored ids, the id handed over to it; sceneMode: the load is in
+// Scene mode.
+void TakeStoredId(const Value& cls, Value&& uuid, StoredIds& nodemap, bool sceneMode);
+// The static id a stored id text gives an object in Scene mode: the text after a "table: " in it.
+std::string_view StaticIdOfStored(std::string_view stored);
 
 // A stored "__reference_uuid", carried into the collected members (beside them in a list).
 void CarryId(const RecordView& attributes, const TablePtr& out);

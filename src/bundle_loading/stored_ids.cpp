@@ -10,11 +10,19 @@ void StoredIds::Expect(std::size_t writes) {
   if (!settled_) pending_.reserve(pending_.size() + writes);
 }
 
+void StoredIds::Take(Value id, Value object) {
+  // A text id is written as rawset writes it into a table kept outside; any other key goes through
+  // rawset for the same form (a whole number 1.0 is the key 1).
+  if (!id.isString()) return rawset(id, std::move(object));
+  if (settled_) return entries_->rawset(std::move(id), std::move(object));
+  pending_.emplace_back(std::move(id), std::move(object));
+}
+
 void StoredIds::Settle() const {
   if (settled_) return;
   settled_ = true;
   entries_->reserve(0, pending_.size());
-  for (auto& [key, value] : pending_) entries_->rawset(key, std::move(value));
+  for (auto& [key, value] : pending_) entries_->rawset(std::move(key), std::move(value));
   pending_.clear();
   pending_.shrink_to_fit();
 }

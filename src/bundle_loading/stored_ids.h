@@ -22,6 +22,8 @@ class StoredIds : public Table {
 
   // Room for that many more writes before the first read.
   void Expect(std::size_t writes);
+  // What rawset(id, object) does, with the id handed over instead of copied.
+  void Take(Value id, Value object);
 
  protected:
   Value OutsideGet(const Value& key) const override;

@@ -67,13 +67,13 @@ NativeTypePtr ClassTable::GetRttiShared(std::string_view name) const {
 NativePtr ClassTable::Newinstance(std::string_view name, const NativePtr& host) const {
   const NativeTypeRecord* type = GetRtti(name);
   if (!type || !type->factory()) return nullptr;
-  return type->factory()(host, false);
+  return type->factory()(host, false, {});
 }
 
 NativePtr ClassTable::NewinstanceDeactive(std::string_view name, const NativePtr& host) const {
   const NativeTypeRecord* type = GetRtti(name);
   if (!type || !type->factory()) return nullptr;
-  return type->factory()(host, true);
+  return type->factory()(host, true, {});
 }
 
 std::vector<std::string> ClassTable::Names() const {

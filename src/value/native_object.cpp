@@ -20,6 +20,17 @@ NativeTypeRecord::NativeTypeRecord(std::string name, const NativeTypeRecord* bas
       base_(base),
       factory_(std::move(factory)) {}
 
+NativeTypeRecord::NativeTypeRecord(std::string name, const NativeTypeRecord* base, PlainFactory factory)
+    : NativeTypeRecord(std::move(name), base, Factory()) {
+  if (!factory) return;
+  factory_ = [plain = std::move(factory)](const NativePtr& host, bool deactive,
+                                          std::string_view staticId) -> NativePtr {
+    NativePtr made = plain(host, deactive);
+    if (made && !staticId.empty()) made->AssignStaticID(staticId);
+    return made;
+  };
+}
+
 bool NativeTypeRecord::isType(const NativeTypeRecord& other) const {
   for (const NativeTypeRecord* t = this; t; t = t->base_)
     if (t == &other || t->id_ == other.id_) return true;

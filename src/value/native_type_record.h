@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "value/native_object.h"
 
@@ -16,10 +17,14 @@ namespace glimmora::value {
 
 class NativeTypeRecord : public NativeObject {
  public:
-  // deactive: the object is made deactivated (the bundle reader's deactivated load).
-  using Factory = std::function<NativePtr(const NativePtr& host, bool deactive)>;
+  // deactive: the object is made deactivated (the bundle reader's deactivated load). staticId: the
+  // static id the object is made with (a bundle reader's stored id); empty, it draws a fresh one.
+  using Factory = std::function<NativePtr(const NativePtr& host, bool deactive, std::string_view staticId)>;
+  // A factory of objects that always draw a fresh id: what it makes takes a given id right after.
+  using PlainFactory = std::function<NativePtr(const NativePtr& host, bool deactive)>;
 
   NativeTypeRecord(std::string name, const NativeTypeRecord* base, Factory factory = {});
+  NativeTypeRecord(std::string name, const NativeTypeRecord* base, PlainFactory factory);
 
   const std::string& name() const { return name_; }
   TypeId id() const { return id_; }
@@ -49,6 +54,10 @@ using NativeTypePtr = std::shared_ptr<NativeTypeRecord>;
 // A new descriptor, for a class's Type(): `static const NativeTypePtr record = MakeNativeType(...)`.
 inline NativeTypePtr MakeNativeType(std::string name, const NativeTypeRecord* base,
                                     NativeTypeRecord::Factory factory = {}) {
+  return std::make_shared<NativeTypeRecord>(std::move(name), base, std::move(factory));
+}
+inline NativeTypePtr MakeNativeType(std::string name, const NativeTypeRecord* base,
+                                    NativeTypeRecord::PlainFactory factory) {
   return std::make_shared<NativeTypeRecord>(std::move(name), base, std::move(factory));
 }
 

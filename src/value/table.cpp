@@ -184,7 +184,7 @@ void Table::rawset(std::string_view key, Value value) {
   SetTextKey(nullptr, key, std::move(value));
 }
 
-void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value) {
+void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value, Value* owned) {
   if (SetBound(text, value)) return;
   NoteTextChange();
   if (outside_) return OutsideSet(box ? Value(*box) : Value(text), std::move(value));
@@ -197,7 +197,13 @@ void Table::SetTextKey(const TextPtr* box, std::string_view text, Value value) {
     return Cells::Put(EntryAt(pos).value, ValueTagAt(pos), std::move(value), weakValues());
   }
   if (value.isAbsent()) return;
+  if (owned != nullptr) return MapAppend(std::move(*owned), std::move(value), hash, free);
   MapAppend(box ? Value(*box) : Value(KeyText(text, hash)), std::move(value), hash, free);
+}
+
+void Table::rawset(Value&& key, Value value) {
+  if (!key.isString() || outside_) return rawset(std::as_const(key), std::move(value));
+  SetTextKey(&key.p_.s, *key.asString(), std::move(value), &key);
 }
 
 void Table::rawset(const Value& key, Value value) {

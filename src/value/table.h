@@ -69,6 +69,8 @@ class Table : public std::enable_shared_from_this<Table> {
   Value rawget(std::string_view key) const;
   Value rawget(std::int64_t index) const;
   void rawset(const Value& key, Value value);
+  // The same with a key the table may take over: a new entry of a text key keeps that very text.
+  void rawset(Value&& key, Value value);
   void rawset(std::string_view key, Value value);
   void rawset(std::int64_t index, Value value) { rawset(Value::integer(index), std::move(value)); }
   bool has(const Value& key) const { return !rawget(key).isAbsent(); }
@@ -239,7 +241,9 @@ class Table : public std::enable_shared_from_this<Table> {
   void SlotWrite(FieldSlot& slot, const Value& value);
   // The position of a slot's entry after a write (its key made the entry's own), or npos.
   size_t SlotPosition(FieldSlot& slot) const;
-  void SetTextKey(const TextPtr* box, std::string_view text, Value value);
+  // A write by text key: `box` is the key's own text when it has one, `owned` a key value whose text
+  // a new entry may take over (it is moved from then).
+  void SetTextKey(const TextPtr* box, std::string_view text, Value value, Value* owned = nullptr);
   void MapSet(const KeyProbe& probe, Value key, Value value);
   void MapAppend(Value key, Value value, size_t hash, size_t freeSlot);
   void MapEraseAt(size_t pos);

@@ -70,6 +70,30 @@ TEST(StoredIds, AnswersAsAPlainTableOfTheSameEntries) {
   }
 }
 
+TEST(StoredIds, AnIdHandedOverIsWrittenAsRawsetWritesIt) {
+  // Before the first read and after it; text ids, a whole number stored as a number, another number,
+  // an id written again, an id taken out.
+  const std::vector<std::pair<Value, Value>> writes = {
+      {Value("a"), Value("first")}, {Num(1.0), Value("one")},     {Num(2.5), Value("half")},
+      {Value("b"), Value("b")},     {Value("a"), Value("again")}, {Value("b"), Value()},
+  };
+  for (bool readFirst : {false, true}) {
+    SCOPED_TRACE(readFirst ? "after a read" : "before any read");
+    TablePtr plain = Table::Make();
+    auto ids = StoredIds::Make();
+    if (readFirst) {
+      EXPECT_TRUE(ids->rawget(Value("none")).isAbsent());
+    }
+    for (const auto& [key, value] : writes) {
+      plain->rawset(key, value);
+      Value id = key;
+      ids->Take(std::move(id), value);
+    }
+    EXPECT_EQ(Entries(*ids), Entries(*plain));
+    EXPECT_EQ(ids->rawget(Int(1)), Value("one"));
+  }
+}
+
 TEST(StoredIds, IsTheMapOfEveryLoadRecord) {
   TablePtr record = MakeLoadRecord();
   EXPECT_NE(dynamic_cast<StoredIds*>(NodeMap(Value(record)).get()), nullptr);

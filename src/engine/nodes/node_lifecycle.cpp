@@ -254,7 +254,11 @@ void InstallNodeLifecycleOperations() {
   rt.Get<BundleLoader>().SetFinishNotifier(
       [&classes, ownFinish,
        slot = std::make_shared<value::OperationSlot>(ops::kOnDeserializeFinished)](const Value& object) {
-        auto node = object.asHandleOf<Node>();
+        // A node of the node class itself is told by its type record, without a cast through the class tree.
+        const value::NativeObject* native = object.handlePointer();
+        NodePtr node = native && native->RTTI() == &Node::Type()
+                           ? std::static_pointer_cast<Node>(object.asHandle())
+                           : object.asHandleOf<Node>();
         if (!node || node->isReleased()) return;
         if (ownFinish && slot->Resolve(classes, node->RTTI()) == ownFinish)
           FinishComponents(node, true);

@@ -184,7 +184,7 @@ const value::NativeTypeRecord* ComponentTypeRecord(ComponentType type) {
 
 namespace glimmora::tamrixcore {
 
-value::NativeTypeRecord::Factory ComponentFactory(ComponentType type) {
+value::NativeTypeRecord::PlainFactory ComponentFactory(ComponentType type) {
   return [type](const value::NativePtr& host, bool deactive) -> value::NativePtr {
     auto node = std::dynamic_pointer_cast<Node>(host);
     if (!node || node->isReleased()) {

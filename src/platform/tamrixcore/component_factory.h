@@ -24,6 +24,6 @@ namespace glimmora::tamrixcore {
 
 // The registry factory of a component type: the host is the node that gets the component (made
 // inactive for a deactivated load).
-value::NativeTypeRecord::Factory ComponentFactory(ComponentType type);
+value::NativeTypeRecord::PlainFactory ComponentFactory(ComponentType type);
 
 }  // namespace glimmora::tamrixcore

@@ -7,4 +7,9 @@ value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRec
   return value::MakeNativeType(name, base, std::move(factory));
 }
 
+value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRecord* base,
+                                    value::NativeTypeRecord::PlainFactory factory) {
+  return value::MakeNativeType(name, base, std::move(factory));
+}
+
 }  // namespace glimmora::tamrixcore

@@ -12,6 +12,8 @@ namespace glimmora::tamrixcore {
 // A new descriptor of an engine class.
 value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRecord* base,
                                     value::NativeTypeRecord::Factory factory = {});
+value::NativeTypePtr MakeEngineType(const char* name, const value::NativeTypeRecord* base,
+                                    value::NativeTypeRecord::PlainFactory factory);
 
 }  // namespace glimmora::tamrixcore
 

@@ -30,15 +30,18 @@ void Error(const std::string& text) {
 }
 
 // Registry factory of node types: the host is the scene (the node lies under its root) or a node
-// (the new node is attached under it).
+// (the new node is attached under it). The node is made with the static id given, if any.
 value::NativeTypeRecord::Factory NodeFactory(ComponentType type) {
-  return [type](const value::NativePtr& host, bool deactive) -> value::NativePtr {
-    if (auto scene = std::dynamic_pointer_cast<Scene>(host); scene && !scene->isReleased())
-      return scene->CreateNode(type, deactive);
-    if (auto parent = std::dynamic_pointer_cast<Node>(host); parent && !parent->isReleased()) {
-      auto scene = parent->GetHostScene();
-      if (!scene) return nullptr;
-      NodePtr node = scene->CreateNode(type, deactive);
+  return [type](const value::NativePtr& host, bool deactive, std::string_view staticId) -> value::NativePtr {
+    // The scene itself is told by its type record, without a cast through the class tree.
+    value::NativeObject* object = host.get();
+    Scene* scene = object && object->RTTI() == &Scene::Type() ? static_cast<Scene*>(object)
+                                                              : dynamic_cast<Scene*>(object);
+    if (scene && !scene->isReleased()) return scene->CreateNode(type, deactive, staticId);
+    if (auto* parent = dynamic_cast<Node*>(object); parent && !parent->isReleased()) {
+      const std::shared_ptr<Scene> hostScene = parent->GetHostScene();
+      if (!hostScene) return nullptr;
+      NodePtr node = hostScene->CreateNode(type, deactive, staticId);
       if (node) parent->AttachNode(node);
       return node;
     }
@@ -142,12 +145,16 @@ std::vector<SDFGlyph> SDFTextNode::GetUVList(const std::string& text) const {
   return sdfSet_ ? sdfSet_->GetUVList(text) : std::vector<SDFGlyph>{};
 }
 
-Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene)
+Node::Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene, std::string_view staticId)
     : nodeType_(nodeType),
       scene_(scene),
       versions_(scene ? scene->Versions() : std::make_shared<SceneVersions>()),
       objectId_(NextObjectId()) {
-  SetStaticID(corelib::GenerateStaticID());
+  if (staticId.empty()) {
+    SetStaticID(corelib::GenerateStaticID());
+  } else {
+    AssignStaticID(staticId);
+  }
 }
 
 // Whatever outlives the node stops pointing at it: its components lose their host, and children held

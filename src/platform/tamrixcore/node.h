@@ -32,8 +32,10 @@ class Node : public value::NativeObject {
   // The layout of a node's stored record (its member "Version").
   static constexpr int kVersion = 2;
 
-  // A node without a scene keeps counters of its own until it is attached under another node.
-  Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene);
+  // A node without a scene keeps counters of its own until it is attached under another node. The
+  // node is made with the static id given (one a bundle stored for it); without one it draws a fresh
+  // id.
+  Node(ComponentType nodeType, const std::shared_ptr<Scene>& scene, std::string_view staticId = {});
   ~Node() override;
 
   ComponentType GetNodeType() const { return nodeType_; }

@@ -4,7 +4,7 @@ namespace glimmora::tamrixcore {
 namespace {
 
 template <class T>
-value::NativeTypeRecord::Factory MakerOf() {
+value::NativeTypeRecord::PlainFactory MakerOf() {
   return [](const value::NativePtr&, bool) -> value::NativePtr { return std::make_shared<T>(); };
 }
 

@@ -34,25 +34,25 @@ std::shared_ptr<Scene> Scene::Make(std::string name) {
   return scene;
 }
 
-NodePtr Scene::CreateNode(ComponentType type, bool deactive) {
+NodePtr Scene::CreateNode(ComponentType type, bool deactive, std::string_view staticId) {
   if (isReleased()) return nullptr;
   auto self = std::static_pointer_cast<Scene>(shared_from_this());
   NodePtr node;
   switch (type) {
     case CT_NODE:
-      node = std::make_shared<Node>(type, self);
+      node = std::make_shared<Node>(type, self, staticId);
       break;
     case CT_TEXT_NODE:
-      node = std::make_shared<TextNode>(type, self);
+      node = std::make_shared<TextNode>(type, self, staticId);
       break;
     case CT_SDF_TEXT_NODE:
-      node = std::make_shared<SDFTextNode>(type, self);
+      node = std::make_shared<SDFTextNode>(type, self, staticId);
       break;
     case CT_CPU_EMITTER:
-      node = std::make_shared<CPUEmitter>(type, self);
+      node = std::make_shared<CPUEmitter>(type, self, staticId);
       break;
     case CT_SPINE_NODE:
-      node = std::make_shared<SpineNode>(type, self);
+      node = std::make_shared<SpineNode>(type, self, staticId);
       break;
     default:
       corelib::LogError("CreateNode: " + std::to_string(type) + " is not a node type");

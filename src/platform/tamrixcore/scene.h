@@ -31,8 +31,9 @@ class Scene : public value::NativeObject {
   // Use SceneManager::CreateScene; Make exists for the manager and for tests that need a loose scene.
   static std::shared_ptr<Scene> Make(std::string name);
 
-  // A node of the type under the root node; nothing for a type that is not a node type.
-  NodePtr CreateNode(ComponentType type, bool deactive = false);
+  // A node of the type under the root node; nothing for a type that is not a node type. The node is
+  // made with the static id given (a stored one); without one it draws a fresh id.
+  NodePtr CreateNode(ComponentType type, bool deactive = false, std::string_view staticId = {});
   // Deletes the node with its subtree: their components are destroyed and every handle below is
   // released. False (harmless) for an absent or already deleted node, the root node, or a node of
   // another scene.
