@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tamrixcore/metadata.h"
@@ -55,6 +57,25 @@ double Reads(const std::vector<std::uint8_t>& mask, int w, int h, int px, int py
   };
   return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
          (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+// The first view pixel within `margin` of one whose centre reads the mask above zero that `held`
+// leaves out, if any.
+template <class Held>
+std::optional<std::pair<int, int>> FirstReachedPixelLeftOut(const std::vector<std::uint8_t>& mask, int w,
+                                                            int h, int width, int height, int margin,
+                                                            Held held) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (Reads(mask, w, h, x, y, width, height) == 0.0) continue;
+      for (int dy = -margin; dy <= margin; ++dy)
+        for (int dx = -margin; dx <= margin; ++dx) {
+          const int px = x + dx, py = y + dy;
+          if (px < 0 || py < 0 || px >= width || py >= height) continue;
+          if (!held(px, py)) return std::pair{px, py};
+        }
+    }
+  return std::nullopt;
 }
 
 TEST(HairRegion, HoldsEveryPixelTheMaskReachesAndLittleMore) {
@@ -150,17 +171,10 @@ TEST(HairRegion, BandsHoldEveryPixelNearTheMaskShareNoRowAndLeaveTheBoxsEmptyCor
           if (x >= b.left && x < b.right && y >= b.bottom && y < b.top) return true;
         return false;
       };
-      for (int y = 0; y < c.viewHeight; ++y)
-        for (int x = 0; x < c.viewWidth; ++x) {
-          if (Reads(pixels, c.maskWidth, c.maskHeight, x, y, c.viewWidth, c.viewHeight) == 0.0) continue;
-          for (int dy = -margin; dy <= margin; ++dy)
-            for (int dx = -margin; dx <= margin; ++dx) {
-              const int px = x + dx, py = y + dy;
-              if (px < 0 || py < 0 || px >= c.viewWidth || py >= c.viewHeight) continue;
-              ASSERT_TRUE(held(px, py))
-                  << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
-            }
-        }
+      const auto missed = FirstReachedPixelLeftOut(pixels, c.maskWidth, c.maskHeight, c.viewWidth,
+                                                   c.viewHeight, margin, held);
+      ASSERT_FALSE(missed) << "a pixel by one the mask reaches at " << missed->first << "," << missed->second
+                           << " is left out";
       const ViewPixels box =
           Grown(HairRegion(*mask, c.viewWidth, c.viewHeight), margin, c.viewWidth, c.viewHeight);
       const long boxArea = static_cast<long>(box.right - box.left) * (box.top - box.bottom);
@@ -251,17 +265,11 @@ TEST(HairRegion, CellRectanglesHoldEveryPixelNearTheMaskShareNoPixelAndLeaveHole
               for (int x = r.left; x < r.right; ++x) ++held[static_cast<std::size_t>(y) * c.viewWidth + x];
           }
           for (int h : held) ASSERT_LE(h, 1) << "two rectangles share a pixel";
-          for (int y = 0; y < c.viewHeight; ++y)
-            for (int x = 0; x < c.viewWidth; ++x) {
-              if (Reads(pixels, c.maskWidth, c.maskHeight, x, y, c.viewWidth, c.viewHeight) == 0.0) continue;
-              for (int dy = -margin; dy <= margin; ++dy)
-                for (int dx = -margin; dx <= margin; ++dx) {
-                  const int px = x + dx, py = y + dy;
-                  if (px < 0 || py < 0 || px >= c.viewWidth || py >= c.viewHeight) continue;
-                  ASSERT_EQ(held[static_cast<std::size_t>(py) * c.viewWidth + px], 1)
-                      << "a pixel by one the mask reaches at " << px << "," << py << " is left out";
-                }
-            }
+          const auto missed = FirstReachedPixelLeftOut(
+              pixels, c.maskWidth, c.maskHeight, c.viewWidth, c.viewHeight, margin,
+              [&](int x, int y) { return held[static_cast<std::size_t>(y) * c.viewWidth + x] == 1; });
+          ASSERT_FALSE(missed) << "a pixel by one the mask reaches at " << missed->first << ","
+                               << missed->second << " is left out";
           for (const auto& [x, y] : c.outside)
             EXPECT_EQ(held[static_cast<std::size_t>(y) * c.viewWidth + x], 0)
                 << "the pixel " << x << "," << y << " far from the mask is held";
