@@ -178,7 +178,7 @@ PassNode FrameRenderer::NodeOf(const CameraPass& pass) const {
     bool copy = false;
     if (i == 0 && node.whole && diffuse && device_.CopiesDiffuse(r.material) &&
         !(r.blend && r.blend->enabled) &&
-        device_.MappingOf(r.mesh, camera.view_projection * r.world, r.range) == PictureMapping::Identity) {
+        device_.MappingOf(r.mesh, PlacementOf(camera, r), r.range) == PictureMapping::Identity) {
       node.copies = device_.StorageOf(diffuse);
       copy = node.copies != 0;
     }
@@ -278,7 +278,7 @@ std::optional<std::pair<TextureHandle, PictureMapping>> FrameRenderer::OnlyCopy(
   const TextureHandle texture = TextureIn(r.parameters, "TEXTURE_DIFFUSE");
   if (!texture || !device_.CopiesDiffuse(r.material) || (r.blend && r.blend->enabled)) return std::nullopt;
   const std::optional<PictureMapping> mapping =
-      device_.MappingOf(r.mesh, pass.camera->view_projection * r.world, r.range);
+      device_.MappingOf(r.mesh, PlacementOf(*pass.camera, r), r.range);
   if (!mapping) return std::nullopt;
   return std::pair{texture, *mapping};
 }

@@ -201,7 +201,7 @@ TEST_F(OverwritingDraws, ACameraLeavesOutWhatItWouldDrawUnderARenderableCovering
 // A picture red in its top half and green in its bottom half, copied by one camera into a lettered
 // target and read from there by the next through out = picture + (0, 0, 0.2, 0), a quad that reads the
 // target as it is stored (bottom row first), so the picture lands upside down: drawn or not, the copy
-// gives that same picture.
+// gives that same picture, also when the copier's own camera would turn what it places.
 TEST_F(OverwritingDraws, ACopyOnlyLaterRenderablesSampleIsSampledInItsPlace) {
   const MaterialHandle blit = Keep(device_.CreateMaterialFromFile(testing::kBlit));
   const MaterialHandle add = Keep(device_.CreateMaterialFromFile(testing::WriteScaleAddMaterial("in_place")));
@@ -217,11 +217,13 @@ TEST_F(OverwritingDraws, ACopyOnlyLaterRenderablesSampleIsSampledInItsPlace) {
     bool economy;
     int reader_sequence;  // the copy's is 0
     uint64_t passes;
+    bool copier_upside_down = false;  // a copy laid on the screen draws the same whatever its camera
   };
   const Case cases[] = {
       {"sampled in its place", true, 1, 1},
       {"economy off: drawn as handed", false, 1, 2},
       {"read before it is drawn (the frame before's copy)", true, -1, 2},
+      {"sampled in its place, the copier's camera upside down", true, 1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,6 +234,7 @@ TEST_F(OverwritingDraws, ACopyOnlyLaterRenderablesSampleIsSampledInItsPlace) {
     copier.targets = {lettered};
     copier.layer_mask = 1;
     CameraView reader = copier;
+    if (c.copier_upside_down) copier.view_projection[1][1] = -1.0f;
     reader.id = 2;
     reader.name = "reader";
     reader.sequence = c.reader_sequence;
