@@ -282,14 +282,8 @@ void HostState::Unref(int ref) {
 
 bool HostState::CallCrossed(int id, value::Args args, value::Results& results, int valueRef) {
   results.clear();
-  switch (TryFastCall(id, valueRef, LUA_NOREF, args, results, "a script function", CallKind::Host)) {
-    case Fast::Done:
-      return true;
-    case Fast::Failed:
-      return false;
-    case Fast::NotFast:
-      break;
-  }
+  const Fast fast = TryFastCall(id, valueRef, LUA_NOREF, args, results, "a script function", CallKind::Host);
+  if (fast != Fast::NotFast) return fast == Fast::Done;
   auto call = [&](lua_State* L) {
     PushCrossing(*this, L, id);
     luaL_checkstack(L, static_cast<int>(args.size()) + 1, "too many arguments");
@@ -312,14 +306,8 @@ bool HostState::CallMethodOf(int id, std::string_view name, int nameRef, CallKin
   results.clear();
   if (nameRef == LUA_NOREF) nameRef = NameRef(name);
   if (nameRef != LUA_NOREF) {
-    switch (TryFastCall(id, valueRef, nameRef, args, results, name, kind)) {
-      case Fast::Done:
-        return true;
-      case Fast::Failed:
-        return false;
-      case Fast::NotFast:
-        break;
-    }
+    const Fast fast = TryFastCall(id, valueRef, nameRef, args, results, name, kind);
+    if (fast != Fast::NotFast) return fast == Fast::Done;
   }
   auto call = [&](lua_State* L) {
     PushCrossing(*this, L, id);
