@@ -72,6 +72,7 @@ class RawSinglePass {
     pass_.Vectors("UNIFORM_NOSE", lists.nose);
     pass_.Vectors("UNIFORM_CHIN", lists.chin);
     pass_.Vectors(facelift::kFaceStrengthsSlot, lists.faceStrengths);
+    pass_.Vectors(facelift::kLiftReachSlot, lists.reach);
     pass_.Vectors("FACEONEPARA", facelift::single_pass::TableUniform(facelift::single_pass::faceonepara));
     pass_.Vectors("FACETWOPARA", facelift::single_pass::TableUniform(facelift::single_pass::facetwopara));
     pass_.EndWarp();
