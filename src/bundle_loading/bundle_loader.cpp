@@ -79,7 +79,7 @@ class BundleLoader::Scope {
       ERROR("BundleSystem: a load is under way; " + std::string(what) + " is not loaded");
       return;
     }
-    BundleSystem& system = runtime::Current().Get<BundleSystem>();
+    BundleSystem& system = loader_.system_;
     nested_ = loader_.depth_ > 0;
     if (nested_) {
       mode_ = system.CurrentDeserializeMode;
@@ -99,7 +99,7 @@ class BundleLoader::Scope {
       loader_.bodies_.clear();
     }
     if (nested_) {
-      BundleSystem& system = runtime::Current().Get<BundleSystem>();
+      BundleSystem& system = loader_.system_;
       system.CurrentDeserializeMode = mode_;
       system.CurrentScene = scene_;
       system.SkipRootNodeForScene = skip_;
@@ -131,14 +131,13 @@ std::optional<BundleLoader::SceneTable> BundleLoader::FromMemoryTable(const Tabl
 // Stands in for the engine's scene loader: the file is verified and read where it lies.
 std::optional<BundleLoader::SceneTable> BundleLoader::ReadSceneTable(std::string_view path,
                                                                      bool assemble) const {
-  auto& files = runtime::Current().Get<corelib::IFileSystem>();
   std::optional<std::string> full =
-      assemble ? files.PathAssembly(path) : std::optional<std::string>(std::string(path));
+      assemble ? files_.PathAssembly(path) : std::optional<std::string>(std::string(path));
   if (!full) {
     ERROR("BundleSystem: the scene bundle path " + std::string(path) + " does not resolve");
     return std::nullopt;
   }
-  std::optional<std::string> bytes = files.ReadFile(*full);
+  std::optional<std::string> bytes = files_.ReadFile(*full);
   if (!bytes) {
     ERROR("BundleSystem: cannot read the scene bundle " + std::string(path));
     return std::nullopt;
@@ -158,7 +157,7 @@ std::optional<BundleLoader::SceneTable> BundleLoader::OpenSceneTable(std::string
 
 void BundleLoader::SetSharedState(std::optional<DeserializeMode> mode, const Value& scene,
                                   bool skipRootNodeForScene) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  BundleSystem& system = system_;
   system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
   system.CurrentScene = scene;
   system.SkipRootNodeForScene = skipRootNodeForScene;
@@ -199,7 +198,7 @@ void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreat
   }
   bodies_.resize(std::min(mark, bodies_.size()));
   if (sceneCreated && target)
-    runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(target->GetStaticID());
+    engine_.GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
 LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
@@ -234,6 +233,12 @@ LoadResult BundleLoader::LoadFromPath(std::string_view path, std::optional<Deser
   if (!table) return {};
   return Load(*table, path, mode, withScene, window, attachMode);
 }
+
+BundleLoader::BundleLoader(runtime::Runtime& runtime)
+    : system_(runtime.Get<BundleSystem>()),
+      files_(runtime.Get<corelib::IFileSystem>()),
+      engine_(runtime.Get<tamrixcore::Engine>()),
+      engineRecords_(engine_.GetSceneManager()) {}
 
 LoadResult BundleLoader::DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode,
                                              const Value& withScene, const Value& window) {
@@ -295,7 +300,7 @@ TablePtr BundleLoader::DeSerializeNodes(std::string_view path, const Value& scen
                                         std::optional<DeserializeMode> mode) {
   Scope scope(*this, path);
   if (!scope.entered()) return nullptr;
-  runtime::Current().Get<BundleSystem>().PrefabChangeIDMap = Table::Make();
+  system_.PrefabChangeIDMap = Table::Make();
   auto table = ReadSceneTable(path, false);
   if (!table) return nullptr;
   if (!SceneOf(scene)) {
@@ -318,7 +323,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
                                                   bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
   const bool sceneMode =
-      runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene;
+      system_.CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
@@ -354,7 +359,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
 
 void BundleLoader::_DeSerializeVer1WithAttributes(const RecordView& attributes, const Value& nodes,
                                                   const Value& record) {
-  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  const Value scene = system_.CurrentScene;
   if (!attributes.TypeName().isText("Actor")) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, false);
     return;
@@ -370,7 +375,7 @@ void BundleLoader::_DeSerializeVer1WithAttributes(const RecordView& attributes, 
 
 void BundleLoader::_DeSerializeVer2WithAttributes(const RecordView& attributes, const Value& nodes,
                                                   const Value& record, bool attachMode) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  BundleSystem& system = system_;
   const Value scene = system.CurrentScene;
   if (attributes.TypeNameText() != tamrixcore::Scene::Type().name()) {
     _DeSerializeClsWithAttributes({}, attributes, scene, nodes, record, attachMode);
@@ -388,7 +393,7 @@ void BundleLoader::_DeSerializeVer2WithAttributes(const RecordView& attributes, 
 
 void BundleLoader::_DeSerializeRootNodeWithAttributes(const RecordView& attributes, const Value& nodes,
                                                       const Value& record) {
-  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  const Value scene = system_.CurrentScene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   if (!target) return;
   tamrixcore::NodePtr root = target->GetRootNode();
@@ -439,7 +444,7 @@ void BundleLoader::Notify(const Value& object) const {
     return;
   }
   if (node->GetComponents().empty()) return;  // no hooks to run
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  BundleSystem& system = system_;
   // A copy: a hook may add or remove components.
   const std::vector<tamrixcore::ComponentPtr> components = node->GetComponents();
   for (const auto& component : components) {

@@ -31,10 +31,16 @@
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/scene_records.h"
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::corelib {
+class IFileSystem;
 class SuspendableContext;
+}  // namespace glimmora::corelib
+
+namespace glimmora::tamrixcore {
+class Engine;
 }
 
 namespace glimmora::bundle_loading {
@@ -50,6 +56,9 @@ using FinishNotifier = std::function<void(const Value& node)>;
 
 class BundleLoader {
  public:
+  // A service of the runtime: it loads with that runtime's bundle system, file service and engine.
+  explicit BundleLoader(runtime::Runtime& runtime);
+
   LoadResult DeserializeFromPath(std::string_view path, std::optional<DeserializeMode> mode = std::nullopt,
                                  const Value& withScene = {}, const Value& window = {});
   // The same with attach mode on: the readers create engine nodes inactive.
@@ -124,6 +133,9 @@ class BundleLoader {
   // Deletes the nodes of the bodies from mark on, and the scene when this load made it.
   void Discard(std::size_t mark, const Value& scene, bool sceneCreated);
 
+  BundleSystem& system_;
+  corelib::IFileSystem& files_;
+  tamrixcore::Engine& engine_;
   FinishNotifier notifier_;
   EngineSceneRecords engineRecords_;
   SceneRecords* records_ = nullptr;

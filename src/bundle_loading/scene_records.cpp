@@ -8,13 +8,12 @@
 namespace glimmora::bundle_loading {
 tamrixcore::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
   // The stand-in engine has a single output; the window is the host's business.
-  return runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene(name);
+  return scenes_.CreateScene(name);
 }
 
 void EngineSceneRecords::DropGone() {
-  auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
   for (auto it = records_.begin(); it != records_.end();) {
-    it = scenes.GetSceneById(it->first) ? std::next(it) : records_.erase(it);
+    it = scenes_.GetSceneById(it->first) ? std::next(it) : records_.erase(it);
   }
 }
 

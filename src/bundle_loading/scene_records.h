@@ -11,6 +11,10 @@
 #include "platform/tamrixcore/scene.h"
 #include "value/table.h"
 
+namespace glimmora::tamrixcore {
+class SceneManager;
+}
+
 namespace glimmora::bundle_loading {
 
 class SceneRecords {
@@ -26,12 +30,14 @@ class SceneRecords {
 // Scenes of the engine's SceneManager; records are dropped once their scene is gone.
 class EngineSceneRecords : public SceneRecords {
  public:
+  explicit EngineSceneRecords(tamrixcore::SceneManager& scenes) : scenes_(scenes) {}
   tamrixcore::ScenePtr CreateScene(const std::string& name, const Value& window) override;
   TablePtr GetReference(const std::string& sceneStaticId) override;
   void SetReference(const std::string& sceneStaticId, TablePtr record) override;
 
  private:
   void DropGone();
+  tamrixcore::SceneManager& scenes_;
   std::map<std::string, TablePtr> records_;
 };
 
