@@ -197,8 +197,7 @@ void BundleLoader::Discard(std::size_t mark, const Value& scene, bool sceneCreat
     }
   }
   bodies_.resize(std::min(mark, bodies_.size()));
-  if (sceneCreated && target)
-    engine_.GetSceneManager().DeleteSceneById(target->GetStaticID());
+  if (sceneCreated && target) engine_.GetSceneManager().DeleteSceneById(target->GetStaticID());
 }
 
 LoadResult BundleLoader::Load(const SceneTable& table, std::string_view what,
@@ -322,8 +321,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
                                                   const Value& scene, std::optional<DeserializeMode> mode,
                                                   bool skipRootNodeForScene, bool attachMode) {
   SetSharedState(mode, scene, skipRootNodeForScene);
-  const bool sceneMode =
-      system_.CurrentDeserializeMode == DeserializeMode::Scene;
+  const bool sceneMode = system_.CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = LoadedNodes::Make();
   TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;

@@ -56,7 +56,13 @@ class EditorBundle::BudgetScope {
   bool outer_;
 };
 
-EditorBundle::EditorBundle() : defined_(Flags().editor) {}
+EditorBundle::EditorBundle(runtime::Runtime& runtime)
+    : system_(runtime.Get<BundleSystem>()),
+      loader_(runtime.Get<BundleLoader>()),
+      files_(runtime.Get<corelib::IFileSystem>()),
+      defined_(Flags().editor) {}
+
+EditorBundle::EditorBundle() : EditorBundle(runtime::Current()) {}
 
 EditorBundle& EditorBundleOperations() {
   return runtime::Current().Get<EditorBundle>();
@@ -70,13 +76,12 @@ bool EditorBundle::Refused(std::string_view operation) const {
 
 Value EditorBundle::SerializeGiftScene(const Value& root, const PathHandler& handler) {
   if (Refused("SerializeGiftScene")) return {};
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
-  const Value tree = system.Trees().rootNodeOf ? system.Trees().rootNodeOf(root) : Value();
+  const Value tree = system_.Trees().rootNodeOf ? system_.Trees().rootNodeOf(root) : Value();
   const Value start = tree.isAbsent() ? root : tree;
-  system.SerializeStarted(start);
+  system_.SerializeStarted(start);
   const Value buffer =
-      SerializationTool::EncodeBundle(system._SerializeTraverse(root, handler), BundleSystem::Version);
-  system.SerializeFinished(start);
+      SerializationTool::EncodeBundle(system_._SerializeTraverse(root, handler), BundleSystem::Version);
+  system_.SerializeFinished(start);
   return buffer;
 }
 
@@ -84,8 +89,8 @@ Value EditorBundle::_DeSerializeCls(const FDecoder& decoder, const Value& host, 
                                     const Value& record, const Value& existScene) {
   const Value typeName = TypeNameOf(decoder);
   const std::string* name = typeName.asString();
-  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(
-      name ? std::optional<std::string_view>(*name) : std::nullopt);
+  const ReaderHooks* reader =
+      system_.FindReader(name ? std::optional<std::string_view>(*name) : std::nullopt);
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
@@ -127,13 +132,12 @@ TablePtr EditorBundle::DeSerialize(const std::string& buffer, const Value& scene
                                    std::optional<DeserializeMode> mode, const Value& /*skipRootNode*/) {
   if (Refused("DeSerialize")) return nullptr;
   BudgetScope budget(*this, buffer.size());
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
-  system.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
-  system.CurrentScene = scene;
-  system.SkipRootNodeForScene = true;
+  system_.CurrentDeserializeMode = mode.value_or(DeserializeMode::Prefab);
+  system_.CurrentScene = scene;
+  system_.SkipRootNodeForScene = true;
   auto [data, version] = SerializationTool::GetDecoder(buffer);
   if (!data) return nullptr;
-  return ReadBody(*data, version, scene, system.CurrentDeserializeMode == DeserializeMode::Scene);
+  return ReadBody(*data, version, scene, system_.CurrentDeserializeMode == DeserializeMode::Scene);
 }
 
 TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, const Value& scene,
@@ -155,14 +159,13 @@ TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, cons
     return nullptr;
   }
   ResolvePendingReferences(info);
-  BundleLoader& loader = runtime::Current().Get<BundleLoader>();
-  for (std::int64_t i = 1; i <= nodes->length(); ++i) loader.NotifyFinished(nodes->at(i));
-  if (sceneMode && target) loader.NotifyFinished(Value(target->GetRootNode()));
+  for (std::int64_t i = 1; i <= nodes->length(); ++i) loader_.NotifyFinished(nodes->at(i));
+  if (sceneMode && target) loader_.NotifyFinished(Value(target->GetRootNode()));
   return nodes;
 }
 
 void EditorBundle::_DeSerializeVer1(const FDecoder& decoder, const Value& nodes, const Value& record) {
-  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  const Value scene = system_.CurrentScene;
   if (!TypeNameOf(decoder).isText("Actor")) {
     _DeSerializeCls(decoder, scene, nodes, record);
     return;
@@ -179,8 +182,7 @@ void EditorBundle::_DeSerializeVer1(const FDecoder& decoder, const Value& nodes,
 }
 
 void EditorBundle::_DeSerializeVer2(const FDecoder& decoder, const Value& nodes, const Value& record) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
-  const Value scene = system.CurrentScene;
+  const Value scene = system_.CurrentScene;
   if (TypeNameOf(decoder) != Value(tamrixcore::Scene::Type().name())) {
     _DeSerializeCls(decoder, scene, nodes, record);
     return;
@@ -188,7 +190,7 @@ void EditorBundle::_DeSerializeVer2(const FDecoder& decoder, const Value& nodes,
   for (std::int64_t i = 2; i <= decoder.GetLength(); ++i) {
     FDecoderPtr root = KeyContains(decoder.GetFieldName(i), "RootNode") ? decoder.AsClass(i) : nullptr;
     if (!root) continue;
-    if (system.SkipRootNodeForScene) {
+    if (system_.SkipRootNodeForScene) {
       ApplyRootNode(*root, nodes, record);
     } else {
       _DeSerializeCls(*root, scene, nodes, record);
@@ -197,7 +199,7 @@ void EditorBundle::_DeSerializeVer2(const FDecoder& decoder, const Value& nodes,
 }
 
 void EditorBundle::ApplyRootNode(const FDecoder& root, const Value& nodes, const Value& record) {
-  const Value scene = runtime::Current().Get<BundleSystem>().CurrentScene;
+  const Value scene = system_.CurrentScene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   if (!target) return;
   tamrixcore::NodePtr rootNode = target->GetRootNode();
@@ -217,7 +219,7 @@ void EditorBundle::ApplyRootNode(const FDecoder& root, const Value& nodes, const
 Value EditorBundle::DeSerializeLibFunction(const std::string& path, const Value& scene,
                                            const Value& hostNode) {
   if (Refused("DeSerializeLibFunction")) return {};
-  std::optional<std::string> bytes = runtime::Current().Get<corelib::IFileSystem>().ReadFile(path);
+  std::optional<std::string> bytes = files_.ReadFile(path);
   if (!bytes) {
     ERROR("BundleSystem: cannot read the function library " + path);
     return {};

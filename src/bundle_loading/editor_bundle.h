@@ -28,13 +28,23 @@
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/decode_budget.h"
 #include "core/bundle/fdecoder.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
+
+namespace glimmora::corelib {
+class IFileSystem;
+}
 
 namespace glimmora::bundle_loading {
 
+class BundleLoader;
+
 class EditorBundle {
  public:
-  // Reads the editor flag: the operations are defined when it is set now.
+  // Reads the editor flag: the operations are defined when it is set now. They work with the
+  // runtime's bundle system, loader and file service.
+  explicit EditorBundle(runtime::Runtime& runtime);
+  // The same with the current runtime's (a host or a test making the operations again).
   EditorBundle();
 
   bool Defined() const { return defined_; }
@@ -65,6 +75,9 @@ class EditorBundle {
 
   class BudgetScope;
 
+  BundleSystem& system_;
+  BundleLoader& loader_;
+  corelib::IFileSystem& files_;
   bool defined_ = false;
   // The budget of the operation under way.
   std::optional<DecodeBudget> budget_;

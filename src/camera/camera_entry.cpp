@@ -48,7 +48,7 @@ void ApplyHostSettings(runtime::Runtime& runtime, const HostSettings& settings) 
   settings.Apply();
   const core::HostFlags& now = core::Flags();
   if (before.editor == now.editor && before.platform == now.platform) return;
-  if (before.editor != now.editor) runtime.Provide(std::make_shared<bundle_loading::EditorBundle>());
+  if (before.editor != now.editor) runtime.Provide(std::make_shared<bundle_loading::EditorBundle>(runtime));
   runtime.Get<detection_sources::videodecet>().ChooseSource(runtime);
 }
 
