@@ -1,11 +1,14 @@
 #include "platform/tamrixcore/engine.h"
 
+#include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::tamrixcore {
 
-Engine::Engine(runtime::Runtime& runtime) : graphics_(runtime.Get<IGraphicSystem>()) {
+Engine::Engine(runtime::Runtime& runtime)
+    : framework_(scenes_, resources_, runtime.Get<corelib::ILogSystem>()),
+      graphics_(runtime.Get<IGraphicSystem>()) {
   InstallEngineTypes(runtime.Get<value::ClassTable>());
 }
 

@@ -5,13 +5,22 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/frame_drawer.h"
+#include "platform/tamrixcore/resource_system.h"
+#include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
 #include "value/function.h"
 #include "value/table.h"
 
 namespace glimmora::tamrixcore {
 
-Framework::Framework() : device_(std::make_shared<NullRenderDevice>()) {}
+Framework::Framework(SceneManager& scenes, IResourceSystem& resources, corelib::ILogSystem& log)
+    : scenes_(scenes), resources_(resources), log_(log), device_(std::make_shared<NullRenderDevice>()) {}
+
+Framework::Framework() : Framework(runtime::Current()) {}
+
+Framework::Framework(runtime::Runtime& runtime)
+    : Framework(runtime.Get<Engine>().GetSceneManager(), runtime.Get<Engine>().GetResourceSystem(),
+                runtime.Get<corelib::ILogSystem>()) {}
 
 bool Framework::SetResolution(maths::vector2 size) {
   if (!(size.x >= 1.0f && size.y >= 1.0f)) {
@@ -21,7 +30,7 @@ bool Framework::SetResolution(maths::vector2 size) {
   }
   resolution_ = size;
   viewport_ = maths::vector4(0.0f, 0.0f, size.x, size.y);
-  runtime::Current().Get<Engine>().GetResourceSystem().Resizeview(size);
+  resources_.Resizeview(size);
   return true;
 }
 
@@ -117,7 +126,7 @@ void Framework::DispatchTouch(const std::shared_ptr<TouchInfo>& touches) {
 }
 
 void Framework::Frame(double timespan) {
-  runtime::Current().Get<corelib::ILogSystem>().NextFrame();  // the log's bounds are per frame
+  log_.NextFrame();  // the log's bounds are per frame
   Dispatch(CallbackKind::SyncUpdate, {value::Num(timespan)});
   Dispatch(CallbackKind::AsynchronousUpdate, {value::Num(timespan)});
   Draw();
@@ -125,7 +134,7 @@ void Framework::Frame(double timespan) {
 }
 
 void Framework::Draw() {
-  DrawFrame(runtime::Current().Get<Engine>().GetSceneManager(), *device_);
+  DrawFrame(scenes_, *device_);
 }
 
 void Framework::SetDevice(std::shared_ptr<IRenderDevice> device) {

@@ -15,17 +15,28 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/render_device.h"
 #include "platform/tamrixcore/touch_info.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
+
+namespace glimmora::corelib {
+class ILogSystem;
+}
 
 namespace glimmora::tamrixcore {
 
+class IResourceSystem;
 class RenderTargetEntity;
+class SceneManager;
 class TextureEntity;
 
 class Framework {
  public:
   enum class CallbackKind { SyncUpdate, Touch, Keyboard, AfterRender, AsynchronousUpdate };
 
+  // The engine's framework: it draws the engine's scenes, resizes its resources with the view and
+  // starts each frame of its runtime's log.
+  Framework(SceneManager& scenes, IResourceSystem& resources, corelib::ILogSystem& log);
+  // A framework of its own over the current runtime's engine scenes, resources and log (a test's).
   Framework();
 
   maths::vector2 GetResolution() const { return resolution_; }
@@ -123,6 +134,8 @@ class Framework {
   void DropGiftRT();
 
  private:
+  explicit Framework(runtime::Runtime& runtime);
+
   struct Callback {
     CallbackKind kind;
     value::Value agent;  // a non-table agent, held as it is
@@ -137,6 +150,9 @@ class Framework {
   bool Live(const Callback& c) const { return !c.removed && !c.Agent().isNil(); }
   void EraseGone();
 
+  SceneManager& scenes_;
+  IResourceSystem& resources_;
+  corelib::ILogSystem& log_;
   maths::vector2 resolution_{720.0f, 1280.0f};
   maths::vector4 viewport_{0.0f, 0.0f, 720.0f, 1280.0f};
   std::vector<Callback> callbacks_;
