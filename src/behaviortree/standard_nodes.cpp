@@ -21,7 +21,7 @@ void InstallStandardNodes(NodeRegistry& registry) {
   registry.Register<Failer>("Failer");
   registry.Register<Runner>("Runner");
   registry.Register<Succeeder>("Succeeder");
-  registry.Register<Wait>("Wait");
+  registry.Register("Wait", MakeWait);
   registry.Register<Loger>("Loger");
   registry.Register<MemPriority>("MemPriority");
   registry.Register<MemSequence>("MemSequence");

@@ -1,8 +1,13 @@
 #include "behaviortree/effect/conditions.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "behaviortree/blackboard.h"
+#include "behaviortree/board_key.h"
 #include "behaviortree/effect/board_keys.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/target_scope.h"
@@ -26,72 +31,111 @@ double NumberOr(const value::TablePtr& properties, std::string_view key, double 
   return end != text->c_str() ? read : fallback;
 }
 
-TargetAction::TargetAction(const NodeArgs& args) : Condition(args) {
-  name = "TargetAction";
-  const std::string* id = TextProperty(properties, "id");
-  const std::string idText = id ? *id : std::string();
-  code_ = detection_defined::CodeNamed(detection_defined::kTriggerTypes, idText);
-  if (!code_) {
-    core::ERROR("unkown action id " + idText);
-    return;
-  }
-  runtime::Current().Get<detection_defined::EffectInputs>().requestedActions.push_back(*code_);
-}
+namespace {
 
-Status TargetAction::tick(Tick& tick) {
-  if (!code_ || !tick.blackboard) return Status::FAILURE;
-  value::TablePtr list = actions_.On(tick).asTable();
-  if (!list) return Status::FAILURE;
-  for (const auto& [key, value] : *list) {
-    auto record = value.asHandleOf<detection_defined::ActionRecord>();
-    if (record && record->GetActionID() == *code_) {
-      active_.On(tick) = value;
-      return Status::SUCCESS;
+// SUCCESS at the first record of "actionscope" with the code of `id`, which it leaves under
+// "activetarget". When built, asks detection to watch for the code; an unknown name is logged.
+class TargetAction : public Condition {
+ public:
+  explicit TargetAction(const NodeArgs& args) : Condition(args) {
+    name = "TargetAction";
+    const std::string* id = TextProperty(properties, "id");
+    const std::string idText = id ? *id : std::string();
+    code_ = detection_defined::CodeNamed(detection_defined::kTriggerTypes, idText);
+    if (!code_) {
+      core::ERROR("unkown action id " + idText);
+      return;
     }
+    runtime::Current().Get<detection_defined::EffectInputs>().requestedActions.push_back(*code_);
   }
-  return Status::FAILURE;
+
+  Status tick(Tick& tick) override {
+    if (!code_ || !tick.blackboard) return Status::FAILURE;
+    value::TablePtr list = actions_.On(tick).asTable();
+    if (!list) return Status::FAILURE;
+    for (const auto& [key, value] : *list) {
+      auto record = value.asHandleOf<detection_defined::ActionRecord>();
+      if (record && record->GetActionID() == *code_) {
+        active_.On(tick) = value;
+        return Status::SUCCESS;
+      }
+    }
+    return Status::FAILURE;
+  }
+
+ private:
+  std::optional<std::int64_t> code_;
+  BoardKey actions_{keys::kActionScope};
+  BoardKey active_{keys::kActiveTarget};
+};
+
+// SUCCESS when "facescope" holds a face.
+class TargetFace : public Condition {
+ public:
+  explicit TargetFace(const NodeArgs& args) : Condition(args) { name = "TargetFace"; }
+
+  Status tick(Tick& tick) override {
+    const bool hasFace = tick.blackboard && !face_.On(tick).isNil();
+    return hasFace ? Status::SUCCESS : Status::FAILURE;
+  }
+
+ private:
+  BoardKey face_{keys::kFaceScope};
+};
+
+// SUCCESS when the served person's stage equals `stage` (absent equals absent).
+class TargetStageCheck : public Condition {
+ public:
+  explicit TargetStageCheck(const NodeArgs& args) : Condition(args) { name = "TargetStageCheck"; }
+
+  Status tick(Tick& tick) override {
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    if (!target) return Status::FAILURE;
+    const value::Value wanted = properties ? properties->rawget("stage") : value::Value();
+    const value::Value stage = target->GetStage();
+    const bool same = wanted.isAbsent() ? stage.isAbsent() : value::ValueKeyEqual{}(wanted, stage);
+    return same ? Status::SUCCESS : Status::FAILURE;
+  }
+
+ private:
+  BoardKey target_{keys::kTargetScope};
+};
+
+// SUCCESS when a volume of the frame's inputs is at least `volume`: the current one (VolumeAction),
+// or the one kept by the last SoundScope tick (VolumeActionCached).
+class VolumeAtLeast : public Condition {
+ public:
+  using Reading = double detection_defined::EffectInputs::*;
+
+  VolumeAtLeast(const NodeArgs& args, const char* className, Reading reading)
+      : Condition(args), volume_(NumberOr(properties, "volume", 0.0)), reading_(reading) {
+    name = className;
+  }
+
+  Status tick(Tick& /*tick*/) override {
+    const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
+    return inputs.*reading_ >= volume_ ? Status::SUCCESS : Status::FAILURE;
+  }
+
+ private:
+  double volume_;
+  Reading reading_;
+};
+
+void RegisterVolume(NodeRegistry& registry, const char* className, VolumeAtLeast::Reading reading) {
+  registry.Register(className, [className, reading](const NodeArgs& args) {
+    return std::make_unique<VolumeAtLeast>(args, className, reading);
+  });
 }
 
-TargetFace::TargetFace(const NodeArgs& args) : Condition(args) {
-  name = "TargetFace";
-}
+}  // namespace
 
-Status TargetFace::tick(Tick& tick) {
-  const bool hasFace = tick.blackboard && !face_.On(tick).isNil();
-  return hasFace ? Status::SUCCESS : Status::FAILURE;
-}
-
-TargetStageCheck::TargetStageCheck(const NodeArgs& args) : Condition(args) {
-  name = "TargetStageCheck";
-}
-
-Status TargetStageCheck::tick(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  if (!target) return Status::FAILURE;
-  const value::Value wanted = properties ? properties->rawget("stage") : value::Value();
-  const value::Value stage = target->GetStage();
-  const bool same = wanted.isAbsent() ? stage.isAbsent() : value::ValueKeyEqual{}(wanted, stage);
-  return same ? Status::SUCCESS : Status::FAILURE;
-}
-
-VolumeAction::VolumeAction(const NodeArgs& args)
-    : Condition(args), volume_(NumberOr(properties, "volume", 0.0)) {
-  name = "VolumeAction";
-}
-
-Status VolumeAction::tick(Tick& /*tick*/) {
-  return runtime::Current().Get<detection_defined::EffectInputs>().volume >= volume_ ? Status::SUCCESS
-                                                                                     : Status::FAILURE;
-}
-
-VolumeActionCached::VolumeActionCached(const NodeArgs& args)
-    : Condition(args), volume_(NumberOr(properties, "volume", 0.0)) {
-  name = "VolumeActionCached";
-}
-
-Status VolumeActionCached::tick(Tick& /*tick*/) {
-  return runtime::Current().Get<detection_defined::EffectInputs>().cachedVolume >= volume_ ? Status::SUCCESS
-                                                                                           : Status::FAILURE;
+void RegisterConditions(NodeRegistry& registry) {
+  registry.Register<TargetAction>("TargetAction");
+  registry.Register<TargetFace>("TargetFace");
+  registry.Register<TargetStageCheck>("TargetStageCheck");
+  RegisterVolume(registry, "VolumeAction", &detection_defined::EffectInputs::volume);
+  RegisterVolume(registry, "VolumeActionCached", &detection_defined::EffectInputs::cachedVolume);
 }
 
 }  // namespace glimmora::behaviortree::effect

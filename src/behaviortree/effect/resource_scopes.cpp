@@ -1,8 +1,14 @@
 #include "behaviortree/effect/resource_scopes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "behaviortree/blackboard.h"
+#include "behaviortree/board_key.h"
 #include "behaviortree/effect/board_keys.h"
 #include "behaviortree/effect/key_loan.h"
 #include "behaviortree/effect/person_target.h"
@@ -53,98 +59,149 @@ maths::vector3 VectorProperty(const value::TablePtr& properties, std::string_vie
   return read ? *read : fallback;
 }
 
-ModelScope::ModelScope(const NodeArgs& args) : Decorator(args) {
-  name = "ModelScope";
-  modelFile_ = TextOr(properties, "modelfile");
-  if (const std::string* physx = TextProperty(properties, "physxfile")) physxFile_ = *physx;
-  position_ = VectorProperty(properties, "position", position_);
-  rotation_ = VectorProperty(properties, "rotation", rotation_);
-  scale_ = VectorProperty(properties, "scale", scale_);
-}
+namespace {
 
-void ModelScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  if (!target) return;
-  value::Value model = target->LoadModel(modelFile_, id());
-  if (auto node = model.asHandleOf<EffectModel>()) {
-    const maths::vector3 r = rotation_ * kDegreesToRadians;
-    node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
+// The resource scopes keep what they load in the person target under their own node id. Without a
+// child each answers ERROR when ticked; a scope initialised with no person target lent loads nothing.
+
+// ModelScope ("modelscope", "physicsscope").
+class ModelScope : public Decorator {
+ public:
+  explicit ModelScope(const NodeArgs& args) : Decorator(args) {
+    name = "ModelScope";
+    modelFile_ = TextOr(properties, "modelfile");
+    if (const std::string* physx = TextProperty(properties, "physxfile")) physxFile_ = *physx;
+    position_ = VectorProperty(properties, "position", position_);
+    rotation_ = VectorProperty(properties, "rotation", rotation_);
+    scale_ = VectorProperty(properties, "scale", scale_);
   }
-  value::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : value::Value();
-  KeyLoan modelKey(model_.On(tick), model);
-  KeyLoan physicsKey(physics_.On(tick), physics);
-  if (child) child->init(tick);
-}
 
-Status ModelScope::tick(Tick& tick) {
-  if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  KeyLoan modelKey(model_.On(tick), target ? target->GetModel(id()) : value::Value());
-  KeyLoan physicsKey(physics_.On(tick), target ? target->GetPhysics(id()) : value::Value());
-  return child->_execute(tick);
-}
-
-ParticleScope::ParticleScope(const NodeArgs& args) : Decorator(args) {
-  name = "ParticleScope";
-  position_ = VectorProperty(properties, "position", position_);
-  if (auto count = properties ? value::Bound<int>::From(properties->rawget("preloopcount")) : std::nullopt)
-    preloopCount_ = *count;
-  else if (const std::string* text = TextProperty(properties, "preloopcount"))
-    preloopCount_ = std::atoi(text->c_str());
-  files_ = ParticleFiles(properties);
-}
-
-void ParticleScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  if (!target) return;
-  value::Value list = target->LoadParticles(files_, id());
-  if (value::TablePtr emitters = list.asTable()) {
-    for (const auto& [key, value] : *emitters) {
-      auto emitter = value.asHandleOf<Emitter>();
-      if (!emitter) continue;
-      emitter->SetLocalPosition(position_);
-      for (int step = 0; step < preloopCount_; ++step) emitter->Update(kWarmUpStep);
+  void init(Tick& tick) override {
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    if (!target) return;
+    value::Value model = target->LoadModel(modelFile_, id());
+    if (auto node = model.asHandleOf<EffectModel>()) {
+      const maths::vector3 r = rotation_ * kDegreesToRadians;
+      node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
     }
+    value::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : value::Value();
+    KeyLoan modelKey(model_.On(tick), model);
+    KeyLoan physicsKey(physics_.On(tick), physics);
+    if (child) child->init(tick);
   }
-  KeyLoan particles(particles_.On(tick), list);
-  if (child) child->init(tick);
-}
 
-Status ParticleScope::tick(Tick& tick) {
-  if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  KeyLoan particles(particles_.On(tick), target ? target->GetParticles(id()) : value::Value());
-  return child->_execute(tick);
-}
+  Status tick(Tick& tick) override {
+    if (!child) return Status::ERROR;
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    KeyLoan modelKey(model_.On(tick), target ? target->GetModel(id()) : value::Value());
+    KeyLoan physicsKey(physics_.On(tick), target ? target->GetPhysics(id()) : value::Value());
+    return child->_execute(tick);
+  }
 
-SoundScope::SoundScope(const NodeArgs& args) : Decorator(args) {
-  name = "SoundScope";
-  soundFile_ = TextOr(properties, "soundfile");
-}
+ private:
+  std::string modelFile_;
+  std::optional<std::string> physxFile_;
+  maths::vector3 position_{0.0f};
+  maths::vector3 rotation_{0.0f};
+  maths::vector3 scale_{1.0f};
+  BoardKey target_{keys::kTargetScope};
+  BoardKey model_{keys::kModelScope};
+  BoardKey physics_{keys::kPhysicsScope};
+};
 
-void SoundScope::init(Tick& tick) {
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  if (!target) return;
-  KeyLoan sound(sound_.On(tick), target->LoadSound(soundFile_, id()));
-  if (child) child->init(tick);
-}
+// ParticleScope ("particlescope"): its particle files in ascending order of their property keys.
+class ParticleScope : public Decorator {
+ public:
+  explicit ParticleScope(const NodeArgs& args) : Decorator(args) {
+    name = "ParticleScope";
+    position_ = VectorProperty(properties, "position", position_);
+    if (auto count = properties ? value::Bound<int>::From(properties->rawget("preloopcount")) : std::nullopt)
+      preloopCount_ = *count;
+    else if (const std::string* text = TextProperty(properties, "preloopcount"))
+      preloopCount_ = std::atoi(text->c_str());
+    files_ = ParticleFiles(properties);
+  }
 
-Status SoundScope::tick(Tick& tick) {
-  if (!child) return Status::ERROR;
-  std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-  runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
-  KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
-  return child->_execute(tick);
-}
+  void init(Tick& tick) override {
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    if (!target) return;
+    value::Value list = target->LoadParticles(files_, id());
+    if (value::TablePtr emitters = list.asTable()) {
+      for (const auto& [key, value] : *emitters) {
+        auto emitter = value.asHandleOf<Emitter>();
+        if (!emitter) continue;
+        emitter->SetLocalPosition(position_);
+        for (int step = 0; step < preloopCount_; ++step) emitter->Update(kWarmUpStep);
+      }
+    }
+    KeyLoan particles(particles_.On(tick), list);
+    if (child) child->init(tick);
+  }
 
-isRunning::isRunning(const NodeArgs& args) : Decorator(args) {
-  name = "isRunning";
-}
+  Status tick(Tick& tick) override {
+    if (!child) return Status::ERROR;
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    KeyLoan particles(particles_.On(tick), target ? target->GetParticles(id()) : value::Value());
+    return child->_execute(tick);
+  }
 
-Status isRunning::tick(Tick& tick) {
-  if (!child) return Status::ERROR;
-  const Status status = child->_execute(tick);
-  return status == Status::RUNNING ? Status::SUCCESS : status;
+ private:
+  maths::vector3 position_{0.0f};
+  int preloopCount_ = 0;
+  std::vector<std::string> files_;
+  BoardKey target_{keys::kTargetScope};
+  BoardKey particles_{keys::kParticleScope};
+};
+
+// SoundScope ("soundscope").
+class SoundScope : public Decorator {
+ public:
+  explicit SoundScope(const NodeArgs& args) : Decorator(args) {
+    name = "SoundScope";
+    soundFile_ = TextOr(properties, "soundfile");
+  }
+
+  void init(Tick& tick) override {
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    if (!target) return;
+    KeyLoan sound(sound_.On(tick), target->LoadSound(soundFile_, id()));
+    if (child) child->init(tick);
+  }
+
+  Status tick(Tick& tick) override {
+    if (!child) return Status::ERROR;
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
+    KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
+    return child->_execute(tick);
+  }
+
+ private:
+  std::string soundFile_;
+  BoardKey target_{keys::kTargetScope};
+  BoardKey sound_{keys::kSoundScope};
+};
+
+// isRunning turns its child's RUNNING into SUCCESS; ERROR without a child.
+class isRunning : public Decorator {
+ public:
+  explicit isRunning(const NodeArgs& args) : Decorator(args) { name = "isRunning"; }
+
+  Status tick(Tick& tick) override {
+    if (!child) return Status::ERROR;
+    const Status status = child->_execute(tick);
+    return status == Status::RUNNING ? Status::SUCCESS : status;
+  }
+};
+
+}  // namespace
+
+void RegisterScopes(NodeRegistry& registry) {
+  registry.Register<isRunning>("isRunning");
+  registry.Register<SoundScope>("SoundScope");
+  registry.Register<ModelScope>("ModelScope");
+  registry.Register<TargetScope>("TargetScope");
+  registry.Register<ParticleScope>("ParticleScope");
 }
 
 }  // namespace glimmora::behaviortree::effect

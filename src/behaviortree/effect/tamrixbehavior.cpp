@@ -5,7 +5,6 @@
 #include "behaviortree/effect/other_actions.h"
 #include "behaviortree/effect/particle_actions.h"
 #include "behaviortree/effect/resource_scopes.h"
-#include "behaviortree/effect/target_scope.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -40,16 +39,8 @@ void InstallActions(NodeRegistry& registry) {
 
 void InstallEffectNodes(NodeRegistry& registry) {
   InstallActions(registry);
-  registry.Register<TargetAction>("TargetAction");
-  registry.Register<TargetFace>("TargetFace");
-  registry.Register<TargetStageCheck>("TargetStageCheck");
-  registry.Register<VolumeAction>("VolumeAction");
-  registry.Register<VolumeActionCached>("VolumeActionCached");
-  registry.Register<isRunning>("isRunning");
-  registry.Register<SoundScope>("SoundScope");
-  registry.Register<ModelScope>("ModelScope");
-  registry.Register<TargetScope>("TargetScope");
-  registry.Register<ParticleScope>("ParticleScope");
+  RegisterConditions(registry);
+  RegisterScopes(registry);
 }
 
 NodeRegistry TamrixBehavior() {

@@ -74,8 +74,10 @@ ClassPtr DefineImageButton(const ClassPtr& base) {
 
 }  // namespace
 
-ChoiceTypes DefineChoiceTypes(const ClassPtr& baseType) {
-  return {DefineCombo(baseType), DefineCheckBox(baseType), DefineImageButton(baseType)};
+void DefineChoiceTypes(ScriptTypeCatalogue& c) {
+  c.ComboType = DefineCombo(c.BaseType);
+  c.CheckBoxType = DefineCheckBox(c.BaseType);
+  c.ImageButtonType = DefineImageButton(c.BaseType);
 }
 
 void SetComboData(const ClassPtr& combo, const Values& values, const Values& names) {

@@ -14,12 +14,10 @@
 
 namespace glimmora::core::types {
 
-struct ChoiceTypes {
-  ClassPtr combo;        // "ComboType"
-  ClassPtr checkBox;     // "CheckBoxType"
-  ClassPtr imageButton;  // "ImageButtonType"
-};
-ChoiceTypes DefineChoiceTypes(const ClassPtr& baseType);
+struct ScriptTypeCatalogue;
+
+// ComboType, CheckBoxType and ImageButtonType, over the catalogue's BaseType.
+void DefineChoiceTypes(ScriptTypeCatalogue& catalogue);
 
 // SetData on a combo descriptor or class: choices value -> name, position by position.
 void SetComboData(const ClassPtr& combo, const Values& values, const Values& names);

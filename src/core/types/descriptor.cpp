@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "core/script_class.h"
+#include "core/types/script_types.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
@@ -155,14 +156,12 @@ ClassPtr DefineRanged(const ClassPtr& base, std::string_view name) {
 
 }  // namespace
 
-ValueTypes DefineValueTypes() {
-  ValueTypes t;
-  t.base = DefineBase();
-  t.boolean = Extend(t.base, "BoolType");
-  t.text = Extend(t.base, "StringType");
-  t.integer = DefineRanged(t.base, "IntType");
-  t.real = DefineRanged(t.base, "FloatType");
-  return t;
+void DefineValueTypes(ScriptTypeCatalogue& c) {
+  c.BaseType = DefineBase();
+  c.BoolType = Extend(c.BaseType, "BoolType");
+  c.StringType = Extend(c.BaseType, "StringType");
+  c.IntType = DefineRanged(c.BaseType, "IntType");
+  c.FloatType = DefineRanged(c.BaseType, "FloatType");
 }
 
 }  // namespace glimmora::core::types

@@ -33,15 +33,10 @@ bool IsRefusal(const Values& answer);
 bool IsMemberTypeReference(const Value& descriptor);
 bool IsMemberTypeFilePath(const Value& descriptor);
 
-struct ValueTypes {
-  ClassPtr base;     // "BaseType"
-  ClassPtr boolean;  // "BoolType"
-  ClassPtr text;     // "StringType"
-  ClassPtr integer;  // "IntType"
-  ClassPtr real;     // "FloatType"
-};
-// Defines and registers the classes (called once by InstallScriptTypes).
-ValueTypes DefineValueTypes();
+struct ScriptTypeCatalogue;
+
+// Defines and registers the catalogue's BaseType, BoolType, StringType, IntType and FloatType.
+void DefineValueTypes(ScriptTypeCatalogue& catalogue);
 
 // Shared pieces for the descriptor classes.
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include "core/script_class.h"
 #include "core/types/descriptor.h"
+#include "core/types/script_types.h"
 #include "value/error.h"
 
 namespace glimmora::core::types {
@@ -69,36 +70,35 @@ void DefArrayItemAccess(ClassRecord& cls) {
               });
 }
 
-ListTypes DefineListTypes(const ClassPtr& baseType) {
-  ListTypes t;
+void DefineListTypes(ScriptTypeCatalogue& c) {
+  const ClassPtr& baseType = c.BaseType;
   const Value baseSetKeyname = baseType->rawget("SetKeyname");
 
-  t.array = Extend(baseType, "ArrayType");
-  DefDefaultItemInit(*t.array);
-  DefGetDefaultItem(*t.array);
-  DefArrayItemAccess(*t.array);
-  Describe(*t.array).Function("SetKeyname",
-                              [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
-                                if (auto self = receiver.asTable()) {
-                                  std::string field = name.isString() ? *name.asString() : std::string();
-                                  self->rawset("getByIndex", Value(ElementGetter(field)));
-                                  self->rawset("setByIndex", Value(ElementSetter(field)));
-                                }
-                                Values args{receiver, name};
-                                args.insert(args.end(), rest.begin(), rest.end());
-                                return Call(baseSetKeyname, args);
-                              });
+  c.ArrayType = Extend(baseType, "ArrayType");
+  DefDefaultItemInit(*c.ArrayType);
+  DefGetDefaultItem(*c.ArrayType);
+  DefArrayItemAccess(*c.ArrayType);
+  Describe(*c.ArrayType)
+      .Function("SetKeyname", [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
+        if (auto self = receiver.asTable()) {
+          std::string field = name.isString() ? *name.asString() : std::string();
+          self->rawset("getByIndex", Value(ElementGetter(field)));
+          self->rawset("setByIndex", Value(ElementSetter(field)));
+        }
+        Values args{receiver, name};
+        args.insert(args.end(), rest.begin(), rest.end());
+        return Call(baseSetKeyname, args);
+      });
 
-  t.filePathArray = Extend(baseType, "FilePathArrayType");
-  DefDefaultItemInit(*t.filePathArray);
-  DefGetDefaultItem(*t.filePathArray);
-  t.filePathArray->def("isMemberTypeFilePath",
-                       [](const Values&) -> Values { return {Value::boolean(true)}; });
+  c.FilePathArrayType = Extend(baseType, "FilePathArrayType");
+  DefDefaultItemInit(*c.FilePathArrayType);
+  DefGetDefaultItem(*c.FilePathArrayType);
+  c.FilePathArrayType->def("isMemberTypeFilePath",
+                           [](const Values&) -> Values { return {Value::boolean(true)}; });
 
-  t.floatArray = Extend(baseType, "FloatArrayType");
-  detail::DefFieldAccessorInit(*t.floatArray, "dim");
-  detail::DefFieldGetter(*t.floatArray, "GetDimension", "dim");
-  return t;
+  c.FloatArrayType = Extend(baseType, "FloatArrayType");
+  detail::DefFieldAccessorInit(*c.FloatArrayType, "dim");
+  detail::DefFieldGetter(*c.FloatArrayType, "GetDimension", "dim");
 }
 
 }  // namespace glimmora::core::types

@@ -12,12 +12,10 @@
 
 namespace glimmora::core::types {
 
-struct ListTypes {
-  ClassPtr array;          // "ArrayType"
-  ClassPtr filePathArray;  // "FilePathArrayType"
-  ClassPtr floatArray;     // "FloatArrayType"
-};
-ListTypes DefineListTypes(const ClassPtr& baseType);
+struct ScriptTypeCatalogue;
+
+// ArrayType, FilePathArrayType and FloatArrayType, over the catalogue's BaseType.
+void DefineListTypes(ScriptTypeCatalogue& catalogue);
 
 // Per-element accessors that read and write element i of the named field's list directly.
 FunctionPtr ElementGetter(const std::string& field);

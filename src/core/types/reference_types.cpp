@@ -5,6 +5,7 @@
 #include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/list_types.h"
+#include "core/types/script_types.h"
 #include "core/types/type_tests.h"
 
 namespace glimmora::core::types {
@@ -28,16 +29,16 @@ void DefReferenceProtocol(ClassRecord& cls) {
 
 }  // namespace
 
-ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
-  ReferenceTypes t;
-  t.reference = Extend(baseType, "ReferenceReflector");
-  detail::DefFieldAccessorInit(*t.reference, "reference_type");
-  DefReferenceProtocol(*t.reference);
-  detail::DefFieldSetter(*t.reference, "SetFilterCallback", "iNodeFilterCallback");
-  detail::DefFieldGetter(*t.reference, "GetFilterCallback", "iNodeFilterCallback");
+void DefineReferenceTypes(ScriptTypeCatalogue& c) {
+  const ClassPtr& baseType = c.BaseType;
+  c.ReferenceType = Extend(baseType, "ReferenceReflector");
+  detail::DefFieldAccessorInit(*c.ReferenceType, "reference_type");
+  DefReferenceProtocol(*c.ReferenceType);
+  detail::DefFieldSetter(*c.ReferenceType, "SetFilterCallback", "iNodeFilterCallback");
+  detail::DefFieldGetter(*c.ReferenceType, "GetFilterCallback", "iNodeFilterCallback");
 
-  t.referenceArray = Extend(baseType, "ReferenceArray");
-  Describe(*t.referenceArray)
+  c.ReferenceArrayType = Extend(baseType, "ReferenceArray");
+  Describe(*c.ReferenceArrayType)
       .Method("new", [](Table& self, const Value& type, const Value& get, const Value& set,
                         const Value& getByIndex, const Value& setByIndex) {
         self.rawset("reference_type", type);
@@ -46,11 +47,11 @@ ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
         detail::KeepFunction(self, "getByIndex", getByIndex);
         detail::KeepFunction(self, "setByIndex", setByIndex);
       });
-  DefReferenceProtocol(*t.referenceArray);
-  DefArrayItemAccess(*t.referenceArray);
+  DefReferenceProtocol(*c.ReferenceArrayType);
+  DefArrayItemAccess(*c.ReferenceArrayType);
   const Value baseSetKeyname = baseType->rawget("SetKeyname");
   // Installs only the per-element accessors that the maker did not give.
-  Describe(*t.referenceArray)
+  Describe(*c.ReferenceArrayType)
       .Function("SetKeyname", [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
         if (auto self = receiver.asTable()) {
           std::string field = name.isString() ? *name.asString() : std::string();
@@ -61,7 +62,6 @@ ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType) {
         args.insert(args.end(), rest.begin(), rest.end());
         return Call(baseSetKeyname, args);
       });
-  return t;
 }
 
 }  // namespace glimmora::core::types

@@ -9,10 +9,9 @@
 
 namespace glimmora::core::types {
 
-struct ReferenceTypes {
-  ClassPtr reference;       // "ReferenceReflector"
-  ClassPtr referenceArray;  // "ReferenceArray"
-};
-ReferenceTypes DefineReferenceTypes(const ClassPtr& baseType);
+struct ScriptTypeCatalogue;
+
+// ReferenceType and ReferenceArrayType, over the catalogue's BaseType.
+void DefineReferenceTypes(ScriptTypeCatalogue& catalogue);
 
 }  // namespace glimmora::core::types

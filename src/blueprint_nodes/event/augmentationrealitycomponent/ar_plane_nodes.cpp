@@ -2,34 +2,38 @@
 
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint_nodes/event/presence_event_node.h"
 #include "core/types/script_types.h"
 #include "platform/vision/arplane_component.h"
 
 namespace glimmora::blueprint {
 using vision::ARPlaneComponent;
 
-bool ARPlaneExist::_HasType(const value::Value& component) const {
-  auto plane = component.isNil() ? nullptr : component.asHandleOf<ARPlaneComponent>();
-  return plane && plane->PlaneType > ARPlaneComponent::arUnknownType;
-}
+namespace {
 
-void ARPlaneExist::_OnReset() {
-  type = ARPlaneComponent::arUnknownType;
-  rule.Reset();
-}
+class ARPlaneExist : public PresenceEventNode {
+ public:
+  bool _HasType(const value::Value& component) const override {
+    auto plane = component.isNil() ? nullptr : component.asHandleOf<ARPlaneComponent>();
+    return plane && plane->PlaneType > ARPlaneComponent::arUnknownType;
+  }
+  void _OnReset() override {
+    type = ARPlaneComponent::arUnknownType;
+    rule.Reset();
+  }
 
-std::string_view ARPlaneExist::EventId() const {
-  return blueprint_defined::Event::VirtualEvent::HasPlane;
-}
+  std::int64_t type = 0;  // the plane kind of the last event
 
-void ARPlaneExist::Hold(const value::Values& inputs) {
-  rule.isEdge = InputAt(inputs, 2).truthy();
-}
+ protected:
+  std::string_view EventId() const override { return blueprint_defined::Event::VirtualEvent::HasPlane; }
+  void Hold(const value::Values& inputs) override { rule.isEdge = InputAt(inputs, 2).truthy(); }
+  bool Present(const value::Value& params) override {
+    type = params.asInteger().value_or(ARPlaneComponent::arUnknownType);
+    return type >= ARPlaneComponent::arHorizontalObject;
+  }
+};
 
-bool ARPlaneExist::Present(const value::Value& params) {
-  type = params.asInteger().value_or(ARPlaneComponent::arUnknownType);
-  return type >= ARPlaneComponent::arHorizontalObject;
-}
+}  // namespace
 
 NodeFolder EventARPlaneNodes(runtime::Runtime& rt) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();

@@ -2,6 +2,7 @@
 
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint_nodes/event/presence_event_node.h"
 #include "core/types/script_types.h"
 #include "platform/vision/recognition_component.h"
 #include "value/table.h"
@@ -9,34 +10,40 @@
 namespace glimmora::blueprint {
 using vision::CatFaceComponent;
 
-bool CatExists::_HasType(const value::Value& component) const {
-  auto cat = component.isNil() ? nullptr : component.asHandleOf<CatFaceComponent>();
-  return cat && (cat->GetDetectTypes() & CatFaceComponent::cvCatface) != 0;
-}
+namespace {
 
-void CatExists::_OnReset() {
-  _formatOutputArray = value::Value();
-  rule.Reset();
-}
+class CatExists : public PresenceEventNode {
+ public:
+  bool _HasType(const value::Value& component) const override {
+    auto cat = component.isNil() ? nullptr : component.asHandleOf<CatFaceComponent>();
+    return cat && (cat->GetDetectTypes() & CatFaceComponent::cvCatface) != 0;
+  }
+  void _OnReset() override {
+    _formatOutputArray = value::Value();
+    rule.Reset();
+  }
 
-std::string_view CatExists::EventId() const {
-  return blueprint_defined::Event::VirtualEvent::HasCat;
-}
+  std::int64_t faceID = 1;
+  value::Value _formatOutputArray;  // the last event's parameters
 
-void CatExists::Hold(const value::Values& inputs) {
-  const std::int64_t index = InputAt(inputs, 2).asInteger().value_or(1);
-  faceID = index <= 0 ? 1 : index;
-  rule.isEdge = InputAt(inputs, 3).truthy();
-}
+ protected:
+  std::string_view EventId() const override { return blueprint_defined::Event::VirtualEvent::HasCat; }
+  void Hold(const value::Values& inputs) override {
+    const std::int64_t index = InputAt(inputs, 2).asInteger().value_or(1);
+    faceID = index <= 0 ? 1 : index;
+    rule.isEdge = InputAt(inputs, 3).truthy();
+  }
+  bool Present(const value::Value& params) override {
+    _formatOutputArray = params;
+    const value::Table* faces = params.tablePointer();
+    if (!faces) return false;
+    for (const auto& [key, face] : *faces)
+      if (face.asInteger() == faceID) return true;
+    return false;
+  }
+};
 
-bool CatExists::Present(const value::Value& params) {
-  _formatOutputArray = params;
-  const value::Table* faces = params.tablePointer();
-  if (!faces) return false;
-  for (const auto& [key, face] : *faces)
-    if (face.asInteger() == faceID) return true;
-  return false;
-}
+}  // namespace
 
 NodeFolder EventCatFaceNodes(runtime::Runtime& rt) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();

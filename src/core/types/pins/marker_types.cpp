@@ -1,6 +1,7 @@
 #include "core/types/pins/marker_types.h"
 
 #include "core/types/descriptor.h"
+#include "core/types/script_types.h"
 
 namespace glimmora::core::types::pins {
 
@@ -18,23 +19,22 @@ ClassPtr WithoutArguments(const ClassPtr& base, std::string_view name) {
 
 }  // namespace
 
-MarkerTypes DefineMarkerTypes(const ClassPtr& baseType) {
-  MarkerTypes t;
-  t.any = WithAccessors(baseType, "AnyType");
-  t.none = WithoutArguments(baseType, "NoneType");
-  t.none->def("OnString", [](const Values&) -> Values { return {Value("None")}; });
-  t.notNull = WithoutArguments(baseType, "NotNuLLType");
-  t.execPin = WithAccessors(baseType, "ExecPinType");
-  t.scriptInsRef = WithAccessors(baseType, "ScriptInsRefType");
-  t.cameraPostEffectRef = WithAccessors(baseType, "CameraPostEffectRefType");
-  t.face106 = WithAccessors(baseType, "Face106Type");
-  t.iris = WithoutArguments(baseType, "IrisType");
-  t.advance134 = WithoutArguments(baseType, "Advance134Type");
-  t.faceAttribute = WithoutArguments(baseType, "FaceAttributeType");
-  t.collisionData = WithoutArguments(baseType, "CollisionDataType");
-  t.textureEntity = WithAccessors(baseType, "BlueTextureEntity");
-  t.materialEntity = WithAccessors(baseType, "BlueMaterialEntity");
-  return t;
+void DefineMarkerTypes(ScriptTypeCatalogue& c) {
+  const ClassPtr& baseType = c.BaseType;
+  c.AnyType = WithAccessors(baseType, "AnyType");
+  c.NoneType = WithoutArguments(baseType, "NoneType");
+  c.NoneType->def("OnString", [](const Values&) -> Values { return {Value("None")}; });
+  c.NotNullType = WithoutArguments(baseType, "NotNuLLType");
+  c.ExecPinType = WithAccessors(baseType, "ExecPinType");
+  c.ScriptInsRefType = WithAccessors(baseType, "ScriptInsRefType");
+  c.CameraPostEffectRefType = WithAccessors(baseType, "CameraPostEffectRefType");
+  c.Face106Type = WithAccessors(baseType, "Face106Type");
+  c.IrisType = WithoutArguments(baseType, "IrisType");
+  c.Advance134Type = WithoutArguments(baseType, "Advance134Type");
+  c.FaceAttributeType = WithoutArguments(baseType, "FaceAttributeType");
+  c.CollisionDataType = WithoutArguments(baseType, "CollisionDataType");
+  c.BlueTextureEntity = WithAccessors(baseType, "BlueTextureEntity");
+  c.BlueMaterialEntity = WithAccessors(baseType, "BlueMaterialEntity");
 }
 
 }  // namespace glimmora::core::types::pins

@@ -4,15 +4,12 @@
 // must be connected), ExecPinType, the component-content references, the detection-data types and
 // the entity descriptors through which the blueprint runtime reflects textures and materials.
 #include "core/object_model.h"
+#include "core/types/script_types.h"
 #include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 
-struct MarkerTypes {
-  ClassPtr any, none, notNull, execPin, scriptInsRef, cameraPostEffectRef;
-  ClassPtr face106, iris, advance134, faceAttribute, collisionData;
-  ClassPtr textureEntity, materialEntity;
-};
-MarkerTypes DefineMarkerTypes(const ClassPtr& baseType);
+// The catalogue's marker types, over its BaseType.
+void DefineMarkerTypes(ScriptTypeCatalogue& catalogue);
 
 }  // namespace glimmora::core::types::pins

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/object_model.h"
+#include "core/types/script_types.h"
 #include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
@@ -14,9 +15,7 @@ namespace glimmora::core::types::pins {
 inline constexpr std::int64_t PT_FORWARD = 0;
 inline constexpr std::int64_t PT_BACKWARD = 1;
 
-struct PinChoiceTypes {
-  ClassPtr component, play, classify, texWrap, texFilter, texUsage, texPixelFormat;
-};
-PinChoiceTypes DefinePinChoiceTypes(const ClassPtr& comboType);
+// The catalogue's choice pin types, over its ComboType.
+void DefinePinChoiceTypes(ScriptTypeCatalogue& catalogue);
 
 }  // namespace glimmora::core::types::pins

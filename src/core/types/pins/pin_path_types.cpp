@@ -1,6 +1,7 @@
 #include "core/types/pins/pin_path_types.h"
 
 #include "core/types/descriptor.h"
+#include "core/types/script_types.h"
 
 namespace glimmora::core::types::pins {
 
@@ -25,20 +26,20 @@ Value Texts(std::initializer_list<const char*> texts) {
 
 }  // namespace
 
-PinPathTypes DefinePinPathTypes(const ClassPtr& baseType) {
-  PinPathTypes t;
-  t.path = Extend(baseType, "PathType");
-  DefFileTypes(*t.path);
-  t.matPath = WithFileTypes(t.path, "MatPathType", Texts({"mat"}));
+void DefinePinPathTypes(ScriptTypeCatalogue& c) {
+  const ClassPtr& baseType = c.BaseType;
+  c.PathType = Extend(baseType, "PathType");
+  DefFileTypes(*c.PathType);
+  c.MatPathType = WithFileTypes(c.PathType, "MatPathType", Texts({"mat"}));
   Value images = Texts({"jpg", "png", "tga", "jpeg", "bmp", "JPG", "PNG", "TGA", "JPEG", "BMP"});
-  t.tex2DPath = WithFileTypes(t.path, "Tex2DPathType", images);
-  t.texCubePath = WithFileTypes(t.path, "TexCubePathType", Texts({"hdr"}));
-  t.fboPath = WithFileTypes(t.path, "FboPathType", Texts({"fbo"}));
-  t.audioPath = WithFileTypes(t.path, "AudioPathType", Texts({"mp3", "ogg"}));
-  t.directoryFileFilter = Extend(baseType, "DirectoryFileFilterType");
-  DefFileTypes(*t.directoryFileFilter);
-  t.imageFileFilter = WithFileTypes(t.directoryFileFilter, "ImageFileFilterType", images);  // the same list
-  return t;
+  c.Tex2DPathType = WithFileTypes(c.PathType, "Tex2DPathType", images);
+  c.TexCubePathType = WithFileTypes(c.PathType, "TexCubePathType", Texts({"hdr"}));
+  c.FboPathType = WithFileTypes(c.PathType, "FboPathType", Texts({"fbo"}));
+  c.AudioPathType = WithFileTypes(c.PathType, "AudioPathType", Texts({"mp3", "ogg"}));
+  c.DirectoryFileFilterType = Extend(baseType, "DirectoryFileFilterType");
+  DefFileTypes(*c.DirectoryFileFilterType);
+  c.ImageFileFilterType =
+      WithFileTypes(c.DirectoryFileFilterType, "ImageFileFilterType", images);  // the same list
 }
 
 }  // namespace glimmora::core::types::pins

@@ -4,13 +4,12 @@
 // SetFileType stores a list on the receiver (on a class record: for all its objects and unnamed
 // extensions); GetFileType answers it.
 #include "core/object_model.h"
+#include "core/types/script_types.h"
 #include "core/value_names.h"
 
 namespace glimmora::core::types::pins {
 
-struct PinPathTypes {
-  ClassPtr path, matPath, tex2DPath, texCubePath, fboPath, audioPath, directoryFileFilter, imageFileFilter;
-};
-PinPathTypes DefinePinPathTypes(const ClassPtr& baseType);
+// The catalogue's path pin types, over its BaseType.
+void DefinePinPathTypes(ScriptTypeCatalogue& catalogue);
 
 }  // namespace glimmora::core::types::pins
