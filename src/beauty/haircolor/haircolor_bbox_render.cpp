@@ -1,7 +1,9 @@
 #include "beauty/haircolor/haircolor_bbox_render.h"
 
+#include <utility>
 #include <vector>
 
+#include "beauty/corner_quad.h"
 #include "beauty/haircolor/hair_box_geometry.h"
 #include "core/global_flags.h"
 #include "core/logging.h"
@@ -83,19 +85,9 @@ void HairColorBboxRender::MakeCamera(int render_sequence, tamrixcore::LayerMask 
 }
 
 void HairColorBboxRender::MakeStreams() {
-  using namespace tamrixcore;
-  vertexstream = std::make_shared<VertexStream>();
-  vertexstream->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
-  vertexstream->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertexstream->ReserveBuffer(kVertices);
-  const float coordinates[kVertices][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-  for (const auto& uv : coordinates) {
-    vertexstream->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{0, 0, 0, 1});
-    vertexstream->PushVertexData(ATTRIBUTE_COORDNATE0, std::vector<float>{uv[0], uv[1]});
-  }
-  indexstream = std::make_shared<IndicesStream>(IT_UINT16);
-  indexstream->ReserveBuffer(6);
-  for (std::int64_t index : {0, 1, 2, 2, 1, 3}) indexstream->PushIndicesData(index);
+  CornerQuad quad = MakeCornerQuad({}, kVertices);  // at the origin until the box places it
+  vertexstream = std::move(quad.vertices);
+  indexstream = std::move(quad.indices);
 }
 
 void HairColorBboxRender::SetShow(bool is_show) {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
+#include "beauty/corner_quad.h"
 #include "beauty/makeup_layers/makeup_choice_member.h"
 #include "beauty/makeup_layers/makeup_common.h"
 #include "core/behavior/behavior_loader.h"
@@ -108,20 +110,9 @@ bool MakeupFaceSeg::BInitialParameters() {
 }
 
 void MakeupFaceSeg::BuildQuad() {
-  using namespace tamrixcore;
-  vertices_ = std::make_shared<VertexStream>();
-  vertices_->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);
-  vertices_->SetVertexType(ATTRIBUTE_COORDNATE0, DT_FLOAT, DT_HALF_FLOAT, 2);
-  vertices_->ReserveBuffer(kQuadRoom);
-  const float corners[4][6] = {
-      {-1, 1, 0, 1, 0, 0}, {-1, -1, 0, 1, 0, 1}, {1, 1, 0, 1, 1, 0}, {1, -1, 0, 1, 1, 1}};
-  for (const auto& c : corners) {
-    vertices_->PushVertexData(ATTRIBUTE_POSITION, std::vector<float>{c[0], c[1], c[2], c[3]});
-    vertices_->PushVertexData(ATTRIBUTE_COORDNATE0, std::vector<float>{c[4], c[5]});
-  }
-  indices_ = std::make_shared<IndicesStream>(IT_UINT16);
-  indices_->ReserveBuffer(6);
-  for (std::int64_t index : {0, 1, 2, 2, 1, 3}) indices_->PushIndicesData(index);
+  CornerQuad quad = MakeCornerQuad({{{-1, 1}, {-1, -1}, {1, 1}, {1, -1}}}, kQuadRoom);
+  vertices_ = std::move(quad.vertices);
+  indices_ = std::move(quad.indices);
   render_->ChangeVertexBuffer(vertices_);
   render_->ChangeIndexBuffer(indices_);
 }

@@ -67,22 +67,14 @@ void RegisterAnimationSwitch(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<AnimationSwitch>(kAnimationSwitchPath, classes);
 }
 
-bool AnimationSwitch::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "animationInfoPath") {
-    out = value::Value(infoPath_);
-    return true;
-  }
-  if (name == "animationInfo") {
-    out = info_.isAbsent() ? value::Value(value::Table::Make()) : info_;
-    return true;
-  }
-  return false;
-}
-
-bool AnimationSwitch::SetBound(std::string_view name, const value::Value& v) {
-  if (name != "animationInfoPath") return false;
-  SetAnimationInfoPath(TextOf(v));
-  return true;
+std::span<const BoundField<T>> AnimationSwitch::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"animationInfoPath", bound::Read<&T::infoPath_>,
+       [](T& self, const value::Value& v) { self.SetAnimationInfoPath(TextOf(v)); }},
+      {"animationInfo", [](const T& self) {
+         return self.info_.isAbsent() ? value::Value(value::Table::Make()) : self.info_;
+       }}};
+  return kFields;
 }
 
 void AnimationSwitch::SetAnimationInfoPath(std::string path) {

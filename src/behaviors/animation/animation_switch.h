@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 
@@ -27,7 +29,7 @@ namespace glimmora::behaviors::animation {
 
 inline constexpr const char* kAnimationSwitchPath = "scrs:behavior/animation/animationSwitch";
 
-class AnimationSwitch : public core::DescribedBehavior<AnimationSwitch> {
+class AnimationSwitch : public BoundBehavior<AnimationSwitch> {
  public:
   static constexpr double kTransitionSeconds = 0.1;
 
@@ -60,8 +62,7 @@ class AnimationSwitch : public core::DescribedBehavior<AnimationSwitch> {
   void ClearCurrentState() { current_ = nullptr; }
   const std::shared_ptr<tamrixcore::MachineParameter>& RaisedParameter() const { return raised_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<AnimationSwitch>> BoundFields();
 
  protected:
   void _OnAwake() override { LoadAnimationInfo(); }

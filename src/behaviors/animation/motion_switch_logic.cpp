@@ -107,28 +107,14 @@ void RegisterMotionSwitchLogic(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<MotionSwitchLogic>(kMotionSwitchLogicPath, classes);
 }
 
-bool MotionSwitchLogic::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "dftAnimIdx")
-    out = value::Int(dftAnimIdx_);
-  else if (name == "animationIndex")
-    out = value::Int(animationIndex_);
-  else if (name == "UpdateEnable")
-    out = value::Bool(UpdateEnable);
-  else
-    return false;
-  return true;
-}
-
-bool MotionSwitchLogic::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "dftAnimIdx")
-    dftAnimIdx_ = WholeOr(v, 0);
-  else if (name == "animationIndex")
-    animationIndex_ = WholeOr(v, 0);
-  else if (name == "UpdateEnable")
-    UpdateEnable = v.truthy();
-  else
-    return false;
-  return true;
+std::span<const BoundField<T>> MotionSwitchLogic::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"dftAnimIdx", bound::Read<&T::dftAnimIdx_>,
+       [](T& self, const value::Value& v) { self.dftAnimIdx_ = WholeOr(v, 0); }},
+      {"animationIndex", bound::Read<&T::animationIndex_>,
+       [](T& self, const value::Value& v) { self.animationIndex_ = WholeOr(v, 0); }},
+      bound::Field<&T::UpdateEnable>("UpdateEnable")};
+  return kFields;
 }
 
 std::shared_ptr<tamrixcore::AnimationComponent> MotionSwitchLogic::Animation() const {

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "behaviors/animation/animation_switch.h"
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
 
@@ -33,7 +35,7 @@ const std::vector<std::string>& HalfBodyBones();  // 6
 const std::vector<std::string>& HeadBones();      // 5
 const std::vector<std::string>& HandBones();      // 42
 
-class MotionSwitchLogic : public core::DescribedBehavior<MotionSwitchLogic> {
+class MotionSwitchLogic : public BoundBehavior<MotionSwitchLogic> {
  public:
   void PlayAnimation(std::int64_t motion);
   void PlayAnimationFrame(std::int64_t clip, double frame);
@@ -50,8 +52,7 @@ class MotionSwitchLogic : public core::DescribedBehavior<MotionSwitchLogic> {
   std::int64_t AnimationIndex() const { return animationIndex_; }
   bool UpdateEnable = true;
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<MotionSwitchLogic>> BoundFields();
 
  protected:
   void _OnAwake() override;

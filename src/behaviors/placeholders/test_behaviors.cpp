@@ -101,26 +101,11 @@ void SmartEnhanceBehavior::_OnDestroy() {
   core::LOG("[SmartEnhanceBehavior#_OnDestroy]");
 }
 
-bool TestFriction::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "horizontalMove") {
-    out = value::Bool(horizontalMove_);
-  } else if (name == "verticalMove") {
-    out = value::Bool(verticalMove_);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool TestFriction::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "horizontalMove") {
-    horizontalMove_ = NumberOr(v, horizontalMove_ ? 1 : 0) != 0;
-  } else if (name == "verticalMove") {
-    verticalMove_ = NumberOr(v, verticalMove_ ? 1 : 0) != 0;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<TestFriction>> TestFriction::BoundFields() {
+  static constexpr BoundField<TestFriction> kFields[] = {
+      bound::Switch<&TestFriction::horizontalMove_>("horizontalMove"),
+      bound::Switch<&TestFriction::verticalMove_>("verticalMove")};
+  return kFields;
 }
 
 void TestFriction::_OnUpdate(double frameTime) {

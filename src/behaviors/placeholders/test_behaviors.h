@@ -10,7 +10,9 @@
 //   order offset, isactive, path, rotation, float, uv, pos, enum, Component, ArrayTest, filePath,
 //   horizontal, vertical; it does nothing at awake or per frame.
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::placeholders {
@@ -29,10 +31,9 @@ class SmartEnhanceBehavior : public core::DescribedBehavior<SmartEnhanceBehavior
   void _OnDestroy() override;
 };
 
-class TestFriction : public core::DescribedBehavior<TestFriction> {
+class TestFriction : public BoundBehavior<TestFriction> {
  public:
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<TestFriction>> BoundFields();
 
  protected:
   void _OnUpdate(double frameTime) override;

@@ -46,34 +46,15 @@ void RegisterHandEstimates(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<HandEstimates>(kHandEstimatesPath, classes);
 }
 
-bool HandEstimates::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "camera") {
-    out = camera_ ? value::Value(camera_) : value::Value();
-  } else if (name == "classify") {
-    out = classify_ ? value::Value(classify_) : value::Value();
-  } else if (name == "trackid") {
-    out = value::Int(trackid_);
-  } else if (name == "action") {
-    out = action_;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool HandEstimates::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "camera") {
-    camera_ = v.asHandleOf<tamrixcore::CameraComponent>();
-  } else if (name == "classify") {
-    classify_ = v.asHandleOf<vision::ClassifyComponent>();
-  } else if (name == "trackid") {
-    if (const auto id = v.asInteger()) trackid_ = *id;
-  } else if (name == "action") {
-    action_ = v;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> HandEstimates::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {bound::Field<&T::camera_>("camera"),
+                                              bound::Field<&T::classify_>("classify"),
+                                              {"trackid", bound::Read<&T::trackid_>,
+                                               [](T& self, const value::Value& v) {
+                                                 if (const auto id = v.asInteger()) self.trackid_ = *id;
+                                               }},
+                                              bound::Field<&T::action_>("action")};
+  return kFields;
 }
 
 void HandEstimates::_OnAwake() {

@@ -12,7 +12,9 @@
 // ray through its box's centre (camera_pixels.h), so the last decides; a box without size moves
 // nothing.
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/recognition/recognition_names.h"
 #include "core/behavior/described_behavior.h"
 #include "core/state/boolean_properties.h"
@@ -25,7 +27,7 @@ namespace glimmora::behaviors::recognition {
 inline constexpr const char* kHandEstimatesPath = "scrs:behavior/hand_estimates";
 
 // Registered as "HandEstimates" (base OrvelBehavior).
-class HandEstimates : public core::DescribedBehavior<HandEstimates>, public core::BooleanProperties {
+class HandEstimates : public BoundBehavior<HandEstimates>, public core::BooleanProperties {
  public:
   const value::Values& PropertyNames() const override { return properties_.Names(); }
   value::Value PropertyValue(const value::Value& name) const override { return properties_.Get(name); }
@@ -39,8 +41,7 @@ class HandEstimates : public core::DescribedBehavior<HandEstimates>, public core
   const value::Value& Action() const { return action_; }
   const std::shared_ptr<tamrixcore::TransformComponent>& Transform() const { return transform_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<HandEstimates>> BoundFields();
 
  protected:
   void _OnAwake() override;

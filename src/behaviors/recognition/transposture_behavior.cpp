@@ -131,48 +131,24 @@ std::shared_ptr<ClassifyComponent> TranspostureBehavior::GetClassify() const {
   return IsLive(classify_) ? classify_ : nullptr;
 }
 
-bool TranspostureBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "target") {
-    out = target_ ? value::Value(target_) : value::Value();
-  } else if (name == "camera") {
-    out = camera_ ? value::Value(camera_) : value::Value();
-  } else if (name == "recognition") {
-    out = recognition_ ? value::Value(recognition_) : value::Value();
-  } else if (name == "classify") {
-    out = classify_ ? value::Value(classify_) : value::Value();
-  } else if (name == "headid") {
-    out = value::Int(headid_);
-  } else if (name == "positionBindingTarget") {
-    out = positionBinding_;
-  } else if (name == "activenessBindingTarget") {
-    out = activenessBinding_;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool TranspostureBehavior::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "target") {
-    // A direct write (the bundle reader's): the transform is looked up at the next update.
-    ForgetTarget();
-    target_ = v.asHandleOf<tamrixcore::Node>();
-  } else if (name == "camera") {
-    camera_ = v.asHandleOf<CameraComponent>();
-  } else if (name == "recognition") {
-    recognition_ = v.asHandleOf<RecognitionComponent>();
-  } else if (name == "classify") {
-    classify_ = v.asHandleOf<ClassifyComponent>();
-  } else if (name == "headid") {
-    if (const auto id = v.asInteger()) headid_ = *id;
-  } else if (name == "positionBindingTarget") {
-    positionBinding_ = v;
-  } else if (name == "activenessBindingTarget") {
-    activenessBinding_ = v;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> TranspostureBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"target", bound::Read<&T::target_>,
+       [](T& self, const value::Value& v) {
+         // A direct write (the bundle reader's): the transform is looked up at the next update.
+         self.ForgetTarget();
+         self.target_ = v.asHandleOf<tamrixcore::Node>();
+       }},
+      bound::Field<&T::camera_>("camera"),
+      bound::Field<&T::recognition_>("recognition"),
+      bound::Field<&T::classify_>("classify"),
+      {"headid", bound::Read<&T::headid_>,
+       [](T& self, const value::Value& v) {
+         if (const auto id = v.asInteger()) self.headid_ = *id;
+       }},
+      bound::Field<&T::positionBinding_>("positionBindingTarget"),
+      bound::Field<&T::activenessBinding_>("activenessBindingTarget")};
+  return kFields;
 }
 
 void TranspostureBehavior::_OnUpdate(double /*frameTime*/) {

@@ -16,8 +16,10 @@
 // pixel space (camera_pixels.h). A gesture box without size turns its property on and moves nothing.
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/recognition/recognition_names.h"
 #include "core/behavior/described_behavior.h"
 #include "core/state/boolean_properties.h"
@@ -41,8 +43,7 @@ const pnp::Points3& HeadModelPoints();
 inline constexpr std::array<int, 5> kHeadLandmarks = {52, 55, 61, 58, 46};
 
 // Registered as "TranspostureBehavior" (base OrvelBehavior).
-class TranspostureBehavior : public core::DescribedBehavior<TranspostureBehavior>,
-                             public core::BooleanProperties {
+class TranspostureBehavior : public BoundBehavior<TranspostureBehavior>, public core::BooleanProperties {
  public:
   // A solved head: position and rotation in camera space.
   struct Posture {
@@ -79,8 +80,7 @@ class TranspostureBehavior : public core::DescribedBehavior<TranspostureBehavior
   // The solver, once made.
   const pnp::TranslationShell* Solver() const { return solver_.get(); }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<TranspostureBehavior>> BoundFields();
 
  protected:
   void _OnUpdate(double frameTime) override;

@@ -14,24 +14,11 @@ void CameraRecognitionBehavior::SetRecongnition(std::shared_ptr<vision::Recognit
   core::LOG("[Bilinear]: SET REC");
 }
 
-bool CameraRecognitionBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "camera")
-    out = Handle(camera_);
-  else if (name == "recognition")
-    out = Handle(recognition_);
-  else
-    return false;
-  return true;
-}
-
-bool CameraRecognitionBehavior::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "camera")
-    camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
-  else if (name == "recognition")
-    recognition_ = value.asHandleOf<vision::RecognitionComponent>();
-  else
-    return false;
-  return true;
+std::span<const BoundField<CameraRecognitionBehavior>> CameraRecognitionBehavior::BoundFields() {
+  static constexpr BoundField<CameraRecognitionBehavior> kFields[] = {
+      bound::Field<&CameraRecognitionBehavior::camera_>("camera"),
+      bound::Field<&CameraRecognitionBehavior::recognition_>("recognition")};
+  return kFields;
 }
 
 }  // namespace glimmora::behaviors::tracking

@@ -4,8 +4,10 @@
 // stored as the members `camera` and `recognition`, set through SetCamera and SetRecongnition (each
 // logged) and answered only while they are not released.
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/members.h"
 #include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
@@ -19,15 +21,14 @@ value::Value Handle(const std::shared_ptr<C>& c) {
   return c ? value::Value(c) : value::Value();
 }
 
-class CameraRecognitionBehavior : public core::NativeStartBehavior {
+class CameraRecognitionBehavior : public BoundByName<CameraRecognitionBehavior, core::NativeStartBehavior> {
  public:
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const { return Live(camera_); }
   std::shared_ptr<vision::RecognitionComponent> GetRecongnition() const { return Live(recognition_); }
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera);
   void SetRecongnition(std::shared_ptr<vision::RecognitionComponent> recognition);
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<CameraRecognitionBehavior>> BoundFields();
 
  protected:
   template <class C>

@@ -73,37 +73,15 @@ void DescribeEyeRotateClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<EyeRotate>(&MakeClass);
 }
 
-bool EyeRotate::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "Tracking")
-    out = Tracking ? value::Value(Tracking) : value::Value();
-  else if (name == "NodesConfig")
-    out = value::Value(nodesConfig_);
-  else if (name == "RotateAxis")
-    out = value::Num(RotateAxis);
-  else if (name == "Sending")
-    out = value::Bool(Sending);
-  else if (name == "Receiving")
-    out = value::Bool(Receiving);
-  else
-    return false;
-  return true;
-}
-
-bool EyeRotate::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "Tracking")
-    Tracking = v.asHandleOf<TrackingComponent>();
-  else if (name == "NodesConfig") {
-    const std::string* path = v.asString();
-    nodesConfig_ = path ? *path : std::string();
-  } else if (name == "RotateAxis")
-    RotateAxis = v.asNumber().value_or(1.0);
-  else if (name == "Sending")
-    Sending = v.truthy();
-  else if (name == "Receiving")
-    Receiving = v.truthy();
-  else
-    return false;
-  return true;
+std::span<const BoundField<T>> EyeRotate::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      bound::Field<&T::Tracking>("Tracking"),
+      bound::Field<&T::nodesConfig_>("NodesConfig"),
+      {"RotateAxis", bound::Read<&T::RotateAxis>,
+       [](T& self, const value::Value& v) { self.RotateAxis = v.asNumber().value_or(1.0); }},
+      bound::Field<&T::Sending>("Sending"),
+      bound::Field<&T::Receiving>("Receiving")};
+  return kFields;
 }
 
 tamrixcore::NodePtr EyeRotate::HostNode() const {

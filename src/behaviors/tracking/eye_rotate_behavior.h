@@ -28,9 +28,11 @@
 // configuration. An eye node deleted since the lookup is passed over.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "core/filters/one_euro_filter.h"
 #include "glimmora/host_bridge.h"
@@ -55,7 +57,7 @@ maths::Quaternion EyeTransformRotation(const std::optional<host::Numbers>& trans
 // RotateAxis 0: the rotation rebuilt from its Euler angles (x, y, z) taken as (x, z, y).
 maths::Quaternion SwapSecondAndThirdAngles(const maths::Quaternion& q);
 
-class EyeRotate : public core::DescribedBehavior<EyeRotate> {
+class EyeRotate : public BoundBehavior<EyeRotate> {
  public:
   struct Eye {
     tamrixcore::NodePtr node;
@@ -77,8 +79,7 @@ class EyeRotate : public core::DescribedBehavior<EyeRotate> {
   const std::vector<Eye>& Eyes() const { return eyes_; }
   bool HasFilter() const { return filter_.has_value(); }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<EyeRotate>> BoundFields();
 
  protected:
   void _OnAwake() override;

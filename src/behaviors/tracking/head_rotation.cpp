@@ -82,16 +82,10 @@ void DescribeHeadRotationClasses(value::ClassTable& classes) {
 
 // TrackHeadRot.
 
-bool TrackHeadRot::GetBound(std::string_view name, value::Value& out) const {
-  if (name != "recognition") return false;
-  out = recognition ? value::Value(recognition) : value::Value();
-  return true;
-}
-
-bool TrackHeadRot::SetBound(std::string_view name, const value::Value& v) {
-  if (name != "recognition") return false;
-  recognition = v.asHandleOf<RecognitionComponent>();
-  return true;
+std::span<const BoundField<TrackHeadRot>> TrackHeadRot::BoundFields() {
+  static constexpr BoundField<TrackHeadRot> kFields[] = {
+      bound::Field<&TrackHeadRot::recognition>("recognition")};
+  return kFields;
 }
 
 void TrackHeadRot::_OnAwake() {
@@ -128,26 +122,10 @@ void TrackHeadRot::_OnUpdate(double /*frameTime*/) {
 
 // HeadBones.
 
-bool HeadBones::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "HeadConfig")
-    out = value::Value(headConfig_);
-  else if (name == "Tracking")
-    out = Tracking ? value::Value(Tracking) : value::Value();
-  else
-    return false;
-  return true;
-}
-
-bool HeadBones::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "HeadConfig") {
-    const std::string* path = v.asString();
-    headConfig_ = path ? *path : std::string();
-  } else if (name == "Tracking") {
-    Tracking = v.asHandleOf<TrackingComponent>();
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<HeadBones>> HeadBones::BoundFields() {
+  static constexpr BoundField<HeadBones> kFields[] = {bound::Field<&HeadBones::headConfig_>("HeadConfig"),
+                                                      bound::Field<&HeadBones::Tracking>("Tracking")};
+  return kFields;
 }
 
 std::shared_ptr<TrackingComponent> HeadBones::LiveTracker() const {
@@ -209,16 +187,13 @@ void HeadBehavior::_OnUpdate(double /*frameTime*/) {
 
 // HeadBlendBehavior.
 
-bool HeadBlendBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name != "Track_Ani_Rate") return HeadBones::GetBound(name, out);
-  out = value::Num(Track_Ani_Rate);
-  return true;
-}
-
-bool HeadBlendBehavior::SetBound(std::string_view name, const value::Value& v) {
-  if (name != "Track_Ani_Rate") return HeadBones::SetBound(name, v);
-  Track_Ani_Rate = v.asNumber().value_or(0.0);
-  return true;
+std::span<const BoundField<HeadBlendBehavior>> HeadBlendBehavior::BoundFields() {
+  static constexpr BoundField<HeadBlendBehavior> kFields[] = {
+      {"Track_Ani_Rate", bound::Read<&HeadBlendBehavior::Track_Ani_Rate>,
+       [](HeadBlendBehavior& self, const value::Value& v) {
+         self.Track_Ani_Rate = v.asNumber().value_or(0.0);
+       }}};
+  return kFields;
 }
 
 void HeadBlendBehavior::_CalTrackingRot(const Quaternion& r) {

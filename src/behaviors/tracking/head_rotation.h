@@ -27,9 +27,11 @@
 // looks the bones up again, or leaves the lookup to Awake while there is no host node.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "core/filters/one_euro_filter.h"
 #include "platform/face/tolmi/tracking_component.h"
@@ -44,15 +46,14 @@ inline constexpr const char* kHeadBehaviorPath = "scrs:behavior/tracking_behavio
 inline constexpr const char* kHeadBlendBehaviorPath =
     "scrs:behavior/tracking_behavior/track_head_rot_weight_blend";
 
-class TrackHeadRot : public core::DescribedBehavior<TrackHeadRot> {
+class TrackHeadRot : public BoundBehavior<TrackHeadRot> {
  public:
   std::shared_ptr<vision::RecognitionComponent> recognition;
   double SmoothFactorA = 3.0, SmoothFactorB = 1.0, SmoothFactorC = 2.0;
 
   const maths::Quaternion& StartRotation() const { return start_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<TrackHeadRot>> BoundFields();
 
  protected:
   void _OnAwake() override;
@@ -67,7 +68,7 @@ class TrackHeadRot : public core::DescribedBehavior<TrackHeadRot> {
 };
 
 // The bone chain of HeadBehavior and HeadBlendBehavior: configuration, lookup and members.
-class HeadBones : public core::OrvelBehavior {
+class HeadBones : public BoundByName<HeadBones, core::OrvelBehavior> {
  public:
   struct Bone {
     std::shared_ptr<tamrixcore::TransformComponent> transform;  // null: no such node
@@ -87,8 +88,7 @@ class HeadBones : public core::OrvelBehavior {
   // One entry per configured name, in order.
   const std::vector<Bone>& Bones() const { return bones_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<HeadBones>> BoundFields();
 
  protected:
   void _OnAwake() override;
@@ -114,7 +114,7 @@ class HeadBehavior : public core::DescribedBehavior<HeadBehavior, HeadBones> {
   void _OnUpdate(double frameTime) override;
 };
 
-class HeadBlendBehavior : public core::DescribedBehavior<HeadBlendBehavior, HeadBones> {
+class HeadBlendBehavior : public BoundBehavior<HeadBlendBehavior, HeadBones> {
  public:
   double Track_Ani_Rate = 0.0;
 
@@ -123,8 +123,7 @@ class HeadBlendBehavior : public core::DescribedBehavior<HeadBlendBehavior, Head
   // Each weighted bone's blend: Slerp(target, current local rotation, Track_Ani_Rate).
   void _SlerpWithBone();
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<HeadBlendBehavior>> BoundFields();
 
  protected:
   void _OnUpdate(double frameTime) override;

@@ -57,31 +57,19 @@ void DescribeMeshSwitchBehaviorClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<MeshSwitchBehavior>(&MakeClass);
 }
 
-bool MeshSwitchBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "tracking")
-    out = tracking_ ? value::Value(tracking_) : value::Value();
-  else if (name == "config")
-    out = value::Value(config_);
-  else if (name == "delay frames")
-    out = value::Int(GetDelayFrames());
-  else
-    return false;
-  return true;
-}
-
-bool MeshSwitchBehavior::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "tracking") {
-    tracking_ = v.asHandleOf<TrackingComponent>();
-  } else if (name == "config") {
-    const std::string* path = v.asString();
-    config_ = path ? *path : std::string();
-    initialised_ = false;
-  } else if (name == "delay frames") {
-    SetDelayFrames(static_cast<int>(v.asNumber().value_or(30.0)));
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> MeshSwitchBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      bound::Field<&T::tracking_>("tracking"),
+      {"config", bound::Read<&T::config_>,
+       [](T& self, const value::Value& v) {
+         bound::Write<&T::config_>(self, v);
+         self.initialised_ = false;
+       }},
+      {"delay frames", [](const T& self) { return value::Int(self.GetDelayFrames()); },
+       [](T& self, const value::Value& v) {
+         self.SetDelayFrames(static_cast<int>(v.asNumber().value_or(30.0)));
+       }}};
+  return kFields;
 }
 
 void MeshSwitchBehavior::SetConfig(std::string path) {

@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/tracking/frame_countdown.h"
 #include "behaviors/tracking/freezable.h"
 #include "core/behavior/described_behavior.h"
@@ -41,7 +43,7 @@ namespace glimmora::behaviors::tracking {
 
 inline constexpr const char* kMeshSwitchBehaviorPath = "scrs:behavior/tracking_behavior/mesh_switch_behavior";
 
-class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior, core::NativeStartBehavior> {
+class MeshSwitchBehavior : public BoundBehavior<MeshSwitchBehavior, core::NativeStartBehavior> {
  public:
   struct Condition {
     std::string name;
@@ -81,8 +83,7 @@ class MeshSwitchBehavior : public core::DescribedBehavior<MeshSwitchBehavior, co
   // The value the last mouth drive wrote, as written (before the component's clamp).
   double LastMouthValue() const { return lastMouth_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<MeshSwitchBehavior>> BoundFields();
 
  protected:
   void _OnUpdate(double timespan) override;

@@ -104,41 +104,12 @@ TrackBlendshape::TrackBlendshape() {
   blinkR_ = weights_.Slot("eyeBlink_R");
 }
 
-bool TrackBlendshape::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "Tracking")
-    out = Tracking ? value::Value(Tracking) : value::Value();
-  else if (name == "BsCorrectConfig")
-    out = value::Value(bsCorrectConfig_);
-  else if (name == "Sending")
-    out = value::Bool(Sending);
-  else if (name == "Receiving")
-    out = value::Bool(Receiving);
-  else if (name == "EnableUpdate")
-    out = EnableUpdate;
-  else if (name == "isSleep")
-    out = value::Bool(isSleep);
-  else
-    return false;
-  return true;
-}
-
-bool TrackBlendshape::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "Tracking")
-    Tracking = v.asHandleOf<TrackingComponent>();
-  else if (name == "BsCorrectConfig") {
-    const std::string* path = v.asString();
-    bsCorrectConfig_ = path ? *path : std::string();
-  } else if (name == "Sending")
-    Sending = v.truthy();
-  else if (name == "Receiving")
-    Receiving = v.truthy();
-  else if (name == "EnableUpdate")
-    EnableUpdate = v;
-  else if (name == "isSleep")
-    isSleep = v.truthy();
-  else
-    return false;
-  return true;
+std::span<const BoundField<T>> TrackBlendshape::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      bound::Field<&T::Tracking>("Tracking"),         bound::Field<&T::bsCorrectConfig_>("BsCorrectConfig"),
+      bound::Field<&T::Sending>("Sending"),           bound::Field<&T::Receiving>("Receiving"),
+      bound::Field<&T::EnableUpdate>("EnableUpdate"), bound::Field<&T::isSleep>("isSleep")};
+  return kFields;
 }
 
 void TrackBlendshape::SetBsCorrectConfig(std::string path) {

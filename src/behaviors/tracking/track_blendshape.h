@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/tracking/bs_correction.h"
 #include "behaviors/tracking/value_transit.h"
 #include "behaviors/tracking/weight_table.h"
@@ -52,7 +53,7 @@ inline constexpr const char* kTrackBlendshapePath =
 inline constexpr std::size_t kArkitBlendshapeCount = face::tolmi::kPlatformBlendshapeCount;
 extern const std::span<const std::string_view, kArkitBlendshapeCount> arkitBlendshapeName;
 
-class TrackBlendshape : public core::DescribedBehavior<TrackBlendshape> {
+class TrackBlendshape : public BoundBehavior<TrackBlendshape> {
  public:
   TrackBlendshape();
 
@@ -114,8 +115,7 @@ class TrackBlendshape : public core::DescribedBehavior<TrackBlendshape> {
   void UpdateChannelPercent(const std::string& contentPath, std::int64_t group, std::int64_t channel,
                             double value);
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<TrackBlendshape>> BoundFields();
 
  protected:
   void _OnAwake() override;

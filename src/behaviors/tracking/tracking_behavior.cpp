@@ -45,18 +45,9 @@ void TrackingBehavior::SetTracking(std::shared_ptr<face::tolmi::TrackingComponen
   core::LOG("[Bilinear]: SET TRACKING");
 }
 
-bool TrackingBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (CameraRecognitionBehavior::GetBound(name, out)) return true;
-  if (name != "tracking") return false;
-  out = Handle(tracking_);
-  return true;
-}
-
-bool TrackingBehavior::SetBound(std::string_view name, const value::Value& value) {
-  if (CameraRecognitionBehavior::SetBound(name, value)) return true;
-  if (name != "tracking") return false;
-  tracking_ = value.asHandleOf<face::tolmi::TrackingComponent>();
-  return true;
+std::span<const BoundField<T>> TrackingBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {bound::Field<&T::tracking_>("tracking")};
+  return kFields;
 }
 
 std::optional<maths::vector2> TrackingBehavior::GetResolution() const {

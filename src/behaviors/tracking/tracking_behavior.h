@@ -22,7 +22,9 @@
 // missing or exactly (0, 0); the tongue from cvTongueDetection 0, else 0.
 #include <memory>
 #include <optional>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/tracking/camera_recognition_behavior.h"
 #include "core/behavior/described_behavior.h"
 #include "engine/components/tracker_face_data.h"
@@ -37,7 +39,7 @@ inline constexpr const char* kTrackingBehaviorPath = "scrs:behavior/tracking_beh
 
 using FaceData = engine::components::FaceData;
 
-class TrackingBehavior : public core::DescribedBehavior<TrackingBehavior, CameraRecognitionBehavior> {
+class TrackingBehavior : public BoundBehavior<TrackingBehavior, CameraRecognitionBehavior> {
  public:
   std::shared_ptr<face::tolmi::TrackingComponent> GetTracking() const { return Live(tracking_); }
   void SetTracking(std::shared_ptr<face::tolmi::TrackingComponent> tracking);
@@ -46,8 +48,7 @@ class TrackingBehavior : public core::DescribedBehavior<TrackingBehavior, Camera
   std::optional<maths::vector2> GetResolution() const;
   std::optional<FaceData> GetFaceData() const;
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<TrackingBehavior>> BoundFields();
 
  protected:
   void _OnUpdate(double timespan) override;

@@ -129,38 +129,15 @@ std::shared_ptr<StickerMutexGroup> StickerBehaviorDesc::AddMutexGroup() {
   return group;
 }
 
-bool StickerBehaviorDesc::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "version") {
-    out = version_;
-  } else if (name == "title") {
-    out = title_;
-  } else if (name == "transitions") {
-    out = value::Value(transitions_);
-  } else if (name == "mutexGroups") {
-    out = value::Value(mutexGroups_);
-  } else if (name == "state") {
-    out = value::Value(started_ ? "started" : "stopped");
-  } else {
-    return OrvelBehavior::GetBound(name, out);
-  }
-  return true;
-}
-
-bool StickerBehaviorDesc::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "version") {
-    version_ = value;
-  } else if (name == "title") {
-    title_ = value;
-  } else if (name == "transitions") {
-    transitions_ = value.isTable() ? value.asTable() : value::Table::Make();
-  } else if (name == "mutexGroups") {
-    mutexGroups_ = value.isTable() ? value.asTable() : value::Table::Make();
-  } else if (name == "state") {
-    SetState(value);
-  } else {
-    return OrvelBehavior::SetBound(name, value);
-  }
-  return true;
+std::span<const BoundField<T>> StickerBehaviorDesc::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      bound::Field<&T::version_>("version"),
+      bound::Field<&T::title_>("title"),
+      bound::Field<&T::transitions_>("transitions"),
+      bound::Field<&T::mutexGroups_>("mutexGroups"),
+      {"state", [](const T& self) { return value::Value(self.started_ ? "started" : "stopped"); },
+       [](T& self, const value::Value& v) { self.SetState(v); }}};
+  return kFields;
 }
 
 }  // namespace glimmora::behaviors::transition

@@ -11,9 +11,11 @@
 // The module's behaviour file "scrs:behavior/orvel_sticker_transition_attachment" yields this class;
 // the six classes inside it are registered by name for the bundle reader.
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
@@ -26,7 +28,7 @@ class StickerMutexGroup;
 class StickerTransitionDesc;
 
 // Registered as "StickerBehaviorDesc" (base OrvelBehavior).
-class StickerBehaviorDesc : public core::DescribedBehavior<StickerBehaviorDesc> {
+class StickerBehaviorDesc : public BoundBehavior<StickerBehaviorDesc> {
  public:
   void OnStart();
   void OnStop();
@@ -42,8 +44,7 @@ class StickerBehaviorDesc : public core::DescribedBehavior<StickerBehaviorDesc> 
   const value::TablePtr& transitions() const { return transitions_; }
   const value::TablePtr& mutexGroups() const { return mutexGroups_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<StickerBehaviorDesc>> BoundFields();
 
  protected:
   void _OnUpdate(double frameTime) override;

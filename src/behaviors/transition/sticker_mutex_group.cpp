@@ -56,16 +56,9 @@ void StickerMutexGroup::Append(const std::shared_ptr<StickerMutexGroupItem>& ite
   group_->push(value::Value(std::static_pointer_cast<value::Table>(item)));
 }
 
-bool StickerMutexGroup::GetBound(std::string_view name, value::Value& out) const {
-  if (name != "group") return false;
-  out = value::Value(group_);
-  return true;
-}
-
-bool StickerMutexGroup::SetBound(std::string_view name, const value::Value& value) {
-  if (name != "group") return false;
-  group_ = value.isTable() ? value.asTable() : value::Table::Make();
-  return true;
+std::span<const BoundField<T>> StickerMutexGroup::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {bound::Field<&T::group_>("group")};
+  return kFields;
 }
 
 }  // namespace glimmora::behaviors::transition

@@ -6,7 +6,9 @@
 // Stored member: group (a list of StickerMutexGroupItem; the inspector shows each item's members by
 // the visibility rule).
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
@@ -15,7 +17,7 @@ namespace glimmora::behaviors::transition {
 class StickerMutexGroupItem;
 
 // Registered as "StickerMutexGroup" (base OrvelBehavior).
-class StickerMutexGroup : public core::DescribedBehavior<StickerMutexGroup> {
+class StickerMutexGroup : public BoundBehavior<StickerMutexGroup> {
  public:
   void Process();
   void Release();
@@ -23,8 +25,7 @@ class StickerMutexGroup : public core::DescribedBehavior<StickerMutexGroup> {
 
   const value::TablePtr& group() const { return group_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<StickerMutexGroup>> BoundFields();
 
  private:
   value::TablePtr group_ = value::Table::Make();

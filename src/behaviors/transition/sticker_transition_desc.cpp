@@ -65,31 +65,19 @@ void StickerTransitionDesc::Release() {
   if (action_) action_->Release();
 }
 
-bool StickerTransitionDesc::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "id") {
-    out = id_;
-  } else if (name == "trigger") {
-    out = AsValue(trigger_);
-  } else if (name == "action") {
-    out = AsValue(action_);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool StickerTransitionDesc::SetBound(std::string_view name, const value::Value& value) {
-  if (name == "id") {
-    id_ = value;
-  } else if (name == "trigger") {
-    // Only a trigger takes the place; a bundle reads the stored one back into the object held here.
-    if (auto trigger = std::dynamic_pointer_cast<StickerTriggerDesc>(value.asTable())) trigger_ = trigger;
-  } else if (name == "action") {
-    if (auto action = std::dynamic_pointer_cast<StickerActionDesc>(value.asTable())) action_ = action;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> StickerTransitionDesc::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      bound::Field<&T::id_>("id"),
+      {"trigger", bound::Read<&T::trigger_>,
+       [](T& self, const value::Value& v) {
+         // Only a trigger takes the place; a bundle reads the stored one back into the object held here.
+         if (auto trigger = std::dynamic_pointer_cast<StickerTriggerDesc>(v.asTable()))
+           self.trigger_ = trigger;
+       }},
+      {"action", bound::Read<&T::action_>, [](T& self, const value::Value& v) {
+         if (auto action = std::dynamic_pointer_cast<StickerActionDesc>(v.asTable())) self.action_ = action;
+       }}};
+  return kFields;
 }
 
 }  // namespace glimmora::behaviors::transition

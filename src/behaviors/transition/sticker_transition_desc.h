@@ -6,7 +6,9 @@
 // the constructor with the owning machine and read back into those objects; the inspector shows
 // their members by the visibility rule).
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 
 namespace glimmora::behaviors::transition {
@@ -16,7 +18,7 @@ class StickerBehaviorDesc;
 class StickerTriggerDesc;
 
 // Registered as "StickerTransitionDesc" (base OrvelBehavior); made with the owning machine.
-class StickerTransitionDesc : public core::DescribedBehavior<StickerTransitionDesc> {
+class StickerTransitionDesc : public BoundBehavior<StickerTransitionDesc> {
  public:
   static std::shared_ptr<StickerTransitionDesc> Make(const value::ClassTable& classes,
                                                      const std::shared_ptr<StickerBehaviorDesc>& owner);
@@ -29,8 +31,7 @@ class StickerTransitionDesc : public core::DescribedBehavior<StickerTransitionDe
   const std::shared_ptr<StickerTriggerDesc>& trigger() const { return trigger_; }
   const std::shared_ptr<StickerActionDesc>& action() const { return action_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<StickerTransitionDesc>> BoundFields();
 
  private:
   friend void InitTransition(StickerTransitionDesc&, const value::Values&);

@@ -95,26 +95,12 @@ void RegisterFaceEditor(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<FaceEditor>(kFaceEditorPath, classes);
 }
 
-bool FaceEditor::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "Texture") {
-    out = value::Value(texture_);
-  } else if (name == "Subject") {
-    out = value::Value(GetFaceType());
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool FaceEditor::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "Texture") {
-    SetTexture(v);
-  } else if (name == "Subject") {
-    SetFaceType(v);
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> FaceEditor::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"Texture", bound::Read<&T::texture_>, [](T& self, const value::Value& v) { self.SetTexture(v); }},
+      {"Subject", [](const T&) { return value::Value(T::GetFaceType()); },
+       [](T& self, const value::Value& v) { self.SetFaceType(v); }}};
+  return kFields;
 }
 
 tamrixcore::NodePtr FaceEditor::HostNode() const {

@@ -16,8 +16,10 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "behaviors/bound_fields.h"
 #include "behaviors/tressel3/liquify_config.h"
 #include "behaviors/tressel3/liquify_function.h"
 #include "core/behavior/described_behavior.h"
@@ -49,7 +51,7 @@ struct LensParameters {
 const std::string& LensParameterName(std::string_view prefix, int slot);
 
 // Registered as "FaceEditor" (base OrvelBehavior).
-class FaceEditor : public core::DescribedBehavior<FaceEditor> {
+class FaceEditor : public BoundBehavior<FaceEditor> {
  public:
   FaceEditor();  // takes the runtime it is made in
 
@@ -74,8 +76,7 @@ class FaceEditor : public core::DescribedBehavior<FaceEditor> {
   const tamrixcore::TexturePtr& Picture() const { return picture_; }
   const tamrixcore::RenderTargetPtr& PictureTarget() const { return pictureTarget_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<FaceEditor>> BoundFields();
 
  protected:
   void _OnAwake() override;

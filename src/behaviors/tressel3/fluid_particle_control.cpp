@@ -50,30 +50,15 @@ void FluidParticleControl::SetFluid(const value::Value& fluid) {
   fluid_ = fluid.asHandleOf<tamrixcore::FluidComponent>();
 }
 
-bool FluidParticleControl::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "trans") {
-    out = GetTrans();
-  } else if (name == "fluid") {
-    out = GetFluid();
-  } else if (name == "rotSpeed") {
-    out = value::Num(rotSpeed_);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool FluidParticleControl::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "trans") {
-    SetTrans(v);
-  } else if (name == "fluid") {
-    SetFluid(v);
-  } else if (name == "rotSpeed") {
-    rotSpeed_ = NumberOr(v, rotSpeed_);
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> FluidParticleControl::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"trans", [](const T& self) { return self.GetTrans(); },
+       [](T& self, const value::Value& v) { self.SetTrans(v); }},
+      {"fluid", [](const T& self) { return self.GetFluid(); },
+       [](T& self, const value::Value& v) { self.SetFluid(v); }},
+      {"rotSpeed", bound::Read<&T::rotSpeed_>,
+       [](T& self, const value::Value& v) { self.rotSpeed_ = NumberOr(v, self.rotSpeed_); }}};
+  return kFields;
 }
 
 void FluidParticleControl::_OnUpdate(double /*frameTime*/) {

@@ -5,7 +5,9 @@
 // component), rotSpeed (-0.01, editor range -0.2 to 0.2); fluid and rotSpeed have no effect. A
 // missing or released `trans` moves nothing.
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/fluid_component.h"
 #include "platform/tamrixcore/transform_component.h"
@@ -14,7 +16,7 @@ namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kFluidParticleControlPath = "comm:script/tressel3/fluid_particle_control";
 
-class FluidParticleControl : public core::DescribedBehavior<FluidParticleControl> {
+class FluidParticleControl : public BoundBehavior<FluidParticleControl> {
  public:
   value::Value GetTrans() const;
   void SetTrans(const value::Value& transform);
@@ -23,8 +25,7 @@ class FluidParticleControl : public core::DescribedBehavior<FluidParticleControl
   double GetRotSpeed() const { return rotSpeed_; }
   void SetRotSpeed(double speed) { rotSpeed_ = speed; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<FluidParticleControl>> BoundFields();
 
  protected:
   void _OnUpdate(double frameTime) override;

@@ -247,16 +247,9 @@ void ScreenPicture::PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const s
   render->SetParameter(slots.yRepeat, Real(static_cast<double>(resolution.y) / size.y));
 }
 
-bool ScreenPicture::GetBound(std::string_view name, value::Value& out) const {
-  if (name != kHostCamera) return false;
-  out = Handle(camera_);
-  return true;
-}
-
-bool ScreenPicture::SetBound(std::string_view name, const value::Value& value) {
-  if (name != kHostCamera) return false;
-  camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
-  return true;
+std::span<const BoundField<ScreenPicture>> ScreenPicture::BoundFields() {
+  static constexpr BoundField<ScreenPicture> kFields[] = {bound::Field<&ScreenPicture::camera_>(kHostCamera)};
+  return kFields;
 }
 
 // ---------------------------------------------------------------- StickerQuad

@@ -20,8 +20,10 @@
 // photo upload's PhotoUploadRecall.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "core/behavior/native_start_behavior.h"
 #include "maths/maths.h"
@@ -48,7 +50,7 @@ struct PictureSlots {
 };
 
 // What ScreenImage and ScreenImageBG share.
-class ScreenPicture : public core::NativeStartBehavior {
+class ScreenPicture : public BoundByName<ScreenPicture, core::NativeStartBehavior> {
  public:
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const;
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) { camera_ = std::move(camera); }
@@ -61,8 +63,7 @@ class ScreenPicture : public core::NativeStartBehavior {
   // follow `tex` at once (backgrounds also their repeats, from _BlendTex itself). Not on the edit view.
   void PhotoUploadRecall(const tamrixcore::TexturePtr& tex, const std::string& redirectName);
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<ScreenPicture>> BoundFields();
 
  protected:
   explicit ScreenPicture(bool background);  // takes the runtime it is made in

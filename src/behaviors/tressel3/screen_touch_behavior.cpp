@@ -325,16 +325,9 @@ void ScreenTouchBehavior::_OnDestroy() {
   }
 }
 
-bool ScreenTouchBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name != kCamera) return false;
-  out = Handle(camera_);
-  return true;
-}
-
-bool ScreenTouchBehavior::SetBound(std::string_view name, const value::Value& value) {
-  if (name != kCamera) return false;
-  camera_ = value.asHandleOf<tamrixcore::CameraComponent>();
-  return true;
+std::span<const BoundField<T>> ScreenTouchBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {bound::Field<&T::camera_>(kCamera)};
+  return kFields;
 }
 
 void RegisterScreenTouchBehavior(value::ClassTable& classes) {

@@ -24,9 +24,11 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "behaviors/bound_fields.h"
 #include "blueprint_events/transaction_center.h"
 #include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
@@ -40,7 +42,7 @@ namespace glimmora::behaviors::tressel3 {
 
 inline constexpr const char* kScreenTouchPath = "comm:script/tressel3/ScreenTouchBehavior";
 
-class ScreenTouchBehavior final : public core::DescribedBehavior<ScreenTouchBehavior>,
+class ScreenTouchBehavior final : public BoundBehavior<ScreenTouchBehavior>,
                                   public blueprint_events::TransactionWaiter {
  public:
   static constexpr double kQuarter = 1.5707963267948966;  // π / 2
@@ -68,8 +70,7 @@ class ScreenTouchBehavior final : public core::DescribedBehavior<ScreenTouchBeha
   void _TimeOut() override {}
   bool _Ready(const std::string& /*json*/) override { return false; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<ScreenTouchBehavior>> BoundFields();
 
   double RotateSum() const { return rotateSum_; }
   std::int64_t TransactionId() const { return transactionId_; }

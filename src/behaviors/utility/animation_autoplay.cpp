@@ -32,16 +32,11 @@ void RegisterAnimationAutoPlay(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<AnimationAutoPlay>(kAnimationAutoPlayPath, classes);
 }
 
-bool AnimationAutoPlay::GetBound(std::string_view name, value::Value& out) const {
-  if (name != "Delay") return false;
-  out = value::Num(delay_);
-  return true;
-}
-
-bool AnimationAutoPlay::SetBound(std::string_view name, const value::Value& v) {
-  if (name != "Delay") return false;
-  SetDelay(NumberOr(v, 0));
-  return true;
+std::span<const BoundField<T>> AnimationAutoPlay::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"Delay", bound::Read<&T::delay_>,
+       [](T& self, const value::Value& v) { self.SetDelay(NumberOr(v, 0)); }}};
+  return kFields;
 }
 
 double AnimationAutoPlay::Now() const {

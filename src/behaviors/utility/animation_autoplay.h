@@ -6,7 +6,9 @@
 // SetDelay clamps, stores, restarts the clock, resets the collected components and sets RESET (the
 // bundle reader and the inspector set Delay through it); in RESET the next frame only turns to STOP.
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
@@ -16,7 +18,7 @@ namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kAnimationAutoPlayPath = "scrs:behavior/animation_autoplay";
 
-class AnimationAutoPlay : public core::DescribedBehavior<AnimationAutoPlay> {
+class AnimationAutoPlay : public BoundBehavior<AnimationAutoPlay> {
  public:
   enum class State { PLAY, STOP, RESET };
 
@@ -24,8 +26,7 @@ class AnimationAutoPlay : public core::DescribedBehavior<AnimationAutoPlay> {
   double GetDelay() const { return delay_; }
   State GetState() const { return state_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<AnimationAutoPlay>> BoundFields();
 
  protected:
   void _OnStart() override;

@@ -28,30 +28,13 @@ void RegisterCloneBehavior(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<CloneBehavior>(kCloneBehaviorPath, classes);
 }
 
-bool CloneBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "trackPersonIDList") {
-    out = trackPersonIDList_;
-  } else if (name == "applyMale") {
-    out = value::Bool(applyMale_);
-  } else if (name == "applyFemale") {
-    out = value::Bool(applyFemale_);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool CloneBehavior::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "trackPersonIDList") {
-    trackPersonIDList_ = v.isTable() ? v : value::Value();
-  } else if (name == "applyMale") {
-    applyMale_ = NumberOr(v, applyMale_ ? 1 : 0) != 0;
-  } else if (name == "applyFemale") {
-    applyFemale_ = NumberOr(v, applyFemale_ ? 1 : 0) != 0;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> CloneBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"trackPersonIDList", bound::Read<&T::trackPersonIDList_>,
+       [](T& self, const value::Value& v) { self.trackPersonIDList_ = v.isTable() ? v : value::Value(); }},
+      bound::Switch<&T::applyMale_>("applyMale"),
+      bound::Switch<&T::applyFemale_>("applyFemale")};
+  return kFields;
 }
 
 void CloneBehavior::_OnStart() {

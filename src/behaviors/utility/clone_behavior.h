@@ -5,7 +5,9 @@
 // subtree (every object of it is told that serialisation starts and finishes) and drops the result;
 // it makes no clone.
 #include <memory>
+#include <span>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "value/table.h"
 
@@ -13,13 +15,12 @@ namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior";
 
-class CloneBehavior : public core::DescribedBehavior<CloneBehavior> {
+class CloneBehavior : public BoundBehavior<CloneBehavior> {
  public:
   // How many serialisation passes ran (one per start).
   int Passes() const { return passes_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<CloneBehavior>> BoundFields();
 
  protected:
   void _OnStart() override;

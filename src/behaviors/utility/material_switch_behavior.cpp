@@ -43,26 +43,11 @@ void MaterialSwitchBehavior::SetMatpath(const value::Value& path) {
   matpath_ = text ? *text : std::string();
 }
 
-bool MaterialSwitchBehavior::GetBound(std::string_view name, value::Value& out) const {
-  if (name == "matpath") {
-    out = value::Value(matpath_);
-  } else if (name == "needRecursive") {
-    out = value::Bool(needRecursive_);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool MaterialSwitchBehavior::SetBound(std::string_view name, const value::Value& v) {
-  if (name == "matpath") {
-    SetMatpath(v);
-  } else if (name == "needRecursive") {
-    needRecursive_ = NumberOr(v, needRecursive_ ? 1 : 0) != 0;
-  } else {
-    return false;
-  }
-  return true;
+std::span<const BoundField<T>> MaterialSwitchBehavior::BoundFields() {
+  static constexpr BoundField<T> kFields[] = {
+      {"matpath", bound::Read<&T::matpath_>, [](T& self, const value::Value& v) { self.SetMatpath(v); }},
+      bound::Switch<&T::needRecursive_>("needRecursive")};
+  return kFields;
 }
 
 void MaterialSwitchBehavior::_OnStart() {

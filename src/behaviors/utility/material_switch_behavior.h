@@ -9,8 +9,10 @@
 // "WE HAVE NO render COMPOENENT!"; each switched node logs the warning "SWITCH NODE MAT " + its name.
 // A matpath that makes no material is logged with its path and leaves every material as it was.
 #include <memory>
+#include <span>
 #include <string>
 
+#include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
@@ -19,7 +21,7 @@ namespace glimmora::behaviors::utility {
 
 inline constexpr const char* kMaterialSwitchBehaviorPath = "scrs:behavior/material_switch_behavior";
 
-class MaterialSwitchBehavior : public core::DescribedBehavior<MaterialSwitchBehavior> {
+class MaterialSwitchBehavior : public BoundBehavior<MaterialSwitchBehavior> {
  public:
   const std::string& GetMatpath() const { return matpath_; }
   void SetMatpath(const value::Value& path);
@@ -27,8 +29,7 @@ class MaterialSwitchBehavior : public core::DescribedBehavior<MaterialSwitchBeha
   // The shared material, once made.
   const tamrixcore::MaterialPtr& Material() const { return material_; }
 
-  bool GetBound(std::string_view name, value::Value& out) const override;
-  bool SetBound(std::string_view name, const value::Value& value) override;
+  static std::span<const BoundField<MaterialSwitchBehavior>> BoundFields();
 
  protected:
   void _OnStart() override;
