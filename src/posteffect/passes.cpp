@@ -33,6 +33,10 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
   return drawn;
 }
 
+maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view) {
+  return {view.x > 0 ? pixels.x * axis.x / view.x : 0.0f, view.y > 0 ? pixels.y * axis.y / view.y : 0.0f};
+}
+
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
   return gpu_engine::WrapOf(wrap);
 }
