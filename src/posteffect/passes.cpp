@@ -33,6 +33,12 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
   return drawn;
 }
 
+int GaussianStepSlot(EffectHost& host) {
+  const int step = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  return step;
+}
+
 maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view) {
   return {view.x > 0 ? pixels.x * axis.x / view.x : 0.0f, view.y > 0 ? pixels.y * axis.y / view.y : 0.0f};
 }

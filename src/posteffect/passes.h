@@ -41,6 +41,10 @@ inline bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, const Qua
   return DrawOnePass(context, host, pass.material, pass.quad, sceneSlot, scene, output);
 }
 
+// The slot of a Gaussian blur's GAUSSIAN_STEP, made with the internal slot its materials declare
+// beside it ("GAUSSUAN_COORDNATE").
+int GaussianStepSlot(EffectHost& host);
+
 // The texture-coordinate step of a blur of `pixels` along `axis` ((1, 0) across, (0, 1) down, (1, 1)
 // both) over a target of `view` pixels; 0 across an empty extent.
 maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view);

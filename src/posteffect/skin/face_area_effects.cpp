@@ -88,8 +88,7 @@ std::optional<int> FaceAreaEffect::Initialize(EffectHost& host, maths::vector2 s
   SetField("queue", value::Int(kQueue));
   SetField("strengh", value::Num(kDefaultStrength));
   SetField("brightscale", value::Num(kBrightScale));
-  stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
-  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  stepSlot_ = GaussianStepSlot(host);
   strengthSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_STRENGTH");
   diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
   emptyMask_ = host.CreateEmptyTexture({4.0f, 4.0f});

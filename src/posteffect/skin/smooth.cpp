@@ -26,8 +26,7 @@ std::optional<int> Smooth::Initialize(EffectHost& host, maths::vector2 size) {
   SetDefault("Stepsize2", value::Value(kStepsize2));
   size_ = size;
   SetField("size", value::Value(size));
-  stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
-  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  stepSlot_ = GaussianStepSlot(host);
   originSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_ORIGIN");
   blurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BLUR");
   maskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MASK");
