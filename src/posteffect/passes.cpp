@@ -40,7 +40,10 @@ int GaussianStepSlot(EffectHost& host) {
 }
 
 maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view) {
-  return {view.x > 0 ? pixels.x * axis.x / view.x : 0.0f, view.y > 0 ? pixels.y * axis.y / view.y : 0.0f};
+  auto along = [](float pixels, float axis, float view) {
+    return axis != 0.0f && view > 0 ? pixels * axis / view : 0.0f;
+  };
+  return {along(pixels.x, axis.x, view.x), along(pixels.y, axis.y, view.y)};
 }
 
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {

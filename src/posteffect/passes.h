@@ -46,7 +46,8 @@ inline bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, const Qua
 int GaussianStepSlot(EffectHost& host);
 
 // The texture-coordinate step of a blur of `pixels` along `axis` ((1, 0) across, (0, 1) down, (1, 1)
-// both) over a target of `view` pixels; 0 across an empty extent.
+// both) over a target of `view` pixels; 0 along an axis the blur does not take (whatever the pixels
+// hold) and across an empty extent.
 maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view);
 
 // A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
