@@ -94,7 +94,7 @@ std::optional<int> FaceAreaEffect::Initialize(EffectHost& host, maths::vector2 s
   emptyMask_ = host.CreateEmptyTexture({4.0f, 4.0f});
   ready_ = static_cast<bool>(emptyMask_);
   for (std::string_view slot : form_.slots) host.NewParameterSlot(tamrixcore::UNIFORM, slot);
-  // A name's slot is the one it was first given.
+  // The blend's inputs among the slots made above (a name asked for again answers its slot).
   for (size_t i = 0; i < blendSlots_.size(); ++i)
     blendSlots_[i] = host.NewParameterSlot(tamrixcore::UNIFORM, form_.blend[i].slot);
   for (int i = 0; i < form_.blurCount; ++i) blurs_[i] = Object(form_.blurMaterial);
