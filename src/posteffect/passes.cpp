@@ -33,6 +33,19 @@ bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, gpu::MaterialHan
   return drawn;
 }
 
+int GaussianStepSlot(EffectHost& host) {
+  const int step = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
+  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  return step;
+}
+
+maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view) {
+  auto along = [](float pixels, float axis, float view) {
+    return axis != 0.0f && view > 0 ? pixels * axis / view : 0.0f;
+  };
+  return {along(pixels.x, axis.x, view.x), along(pixels.y, axis.y, view.y)};
+}
+
 gpu::Wrap GpuWrap(tamrixcore::TextureWrap wrap) {
   return gpu_engine::WrapOf(wrap);
 }

@@ -41,6 +41,15 @@ inline bool DrawOnePass(gpu::RenderContext& context, EffectHost& host, const Qua
   return DrawOnePass(context, host, pass.material, pass.quad, sceneSlot, scene, output);
 }
 
+// The slot of a Gaussian blur's GAUSSIAN_STEP, made with the internal slot its materials declare
+// beside it ("GAUSSUAN_COORDNATE").
+int GaussianStepSlot(EffectHost& host);
+
+// The texture-coordinate step of a blur of `pixels` along `axis` ((1, 0) across, (0, 1) down, (1, 1)
+// both) over a target of `view` pixels; 0 along an axis the blur does not take (whatever the pixels
+// hold) and across an empty extent.
+maths::vector2 PixelStep(maths::vector2 pixels, maths::vector2 axis, maths::vector2 view);
+
 // A floating-point target (PF_RG11B10FLOAT, so values above 1 survive) of `scale` times the view
 // `size`, its viewport and texture of that size and its scale recorded, made for this effect alone.
 gpu::RenderTargetHandle MakeFloatTarget(EffectHost& host, maths::vector2 size, float scale);

@@ -361,6 +361,25 @@ void Fluid::Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Ma
   context.EndRenderPass();
 }
 
+template <class SetValues>
+void Fluid::Step(gpu::RenderContext& context, Pair& field, Material material, SetValues set) {
+  Pass(context, field.write, material, set);
+  field.Swap();
+}
+
+void Fluid::Advect(gpu::RenderContext& context, Pair& field, maths::vector2 texel, float dissipation,
+                   float floatMin, float floatMax, std::optional<float> multiPhase) {
+  Step(context, field, kAdvection, [&] {
+    Vector(kAdvection, "TEXEL_SIZE", texel);
+    Scalar(kAdvection, "DISSIPATION", dissipation);
+    Texture(kAdvection, "VELOCITY", velocity_.read);
+    Texture(kAdvection, "ADVECT_SOURCE", field.read);
+    Scalar(kAdvection, "SRC_FLOAT_MIN", floatMin);
+    Scalar(kAdvection, "SRC_FLOAT_MAX", floatMax);
+    if (multiPhase) Scalar(kAdvection, "SRC_MULTI_PHASE", *multiPhase);
+  });
+}
+
 void Fluid::Clear(gpu::RenderContext& context, gpu::RenderTargetHandle target, const maths::vector4& colour) {
   if (BeginRenderPass(context, target, tamrixcore::CF_COLOR, colour)) context.EndRenderPass();
 }
@@ -400,71 +419,48 @@ void Fluid::FrameStep(gpu::RenderContext& context, gpu::RenderTargetHandle origi
   }
   SetField("first_frame", value::Int(0));
   // 2: the force of the motion and the wind.
-  Pass(context, velocity_.write, kForce, [&] {
+  Step(context, velocity_, kForce, [&] {
     Texture(kForce, "MOTION_VECTOR", motion_vec_);
     Texture(kForce, "FORCE_TARGET", velocity_.read);
   });
-  velocity_.Swap();
   // 3: new dye.
-  Pass(context, color_.write, kDye, [&] {
+  Step(context, color_, kDye, [&] {
     Texture(kDye, "MOTION_VECTOR", motion_vec_);
     Texture(kDye, "CUR_FRAME", original);
     Texture(kDye, "CUR_COLOR", color_.read);
     Scalar(kDye, "DYE_DIFFICULTY", s.fluid_init_difficulty);
     if (On(s.use_fluid_init_mask)) Mask(kDye, "DYE_MASK", MaskOf(fluid_init_mask_, "fluid_init_mask"));
   });
-  color_.Swap();
   // 4, 5: the curl and the swirl it strengthens.
   Pass(context, curl_, kCurl, [&] { Texture(kCurl, "VELOCITY", velocity_.read); });
-  Pass(context, velocity_.write, kVorticity, [&] {
+  Step(context, velocity_, kVorticity, [&] {
     Texture(kVorticity, "VELOCITY", velocity_.read);
     Texture(kVorticity, "CURL", curl_);
   });
-  velocity_.Swap();
   // 6..9: the divergence, the pressure solve and the pressure's force.
   Pass(context, divergence_, kDivergence, [&] { Texture(kDivergence, "VELOCITY", velocity_.read); });
-  Pass(context, pressure_.write, kClearPressure,
-       [&] { Texture(kClearPressure, "PRESSURE", pressure_.read); });
-  pressure_.Swap();
+  Step(context, pressure_, kClearPressure, [&] { Texture(kClearPressure, "PRESSURE", pressure_.read); });
   Texture(kPressure, "DIVERGENCE", divergence_);
   for (int i = 0; i < kPressureIterations; ++i) {
-    Pass(context, pressure_.write, kPressure, [&] { Texture(kPressure, "PRESSURE", pressure_.read); });
-    pressure_.Swap();
+    Step(context, pressure_, kPressure, [&] { Texture(kPressure, "PRESSURE", pressure_.read); });
   }
-  Pass(context, velocity_.write, kPressureForce, [&] {
+  Step(context, velocity_, kPressureForce, [&] {
     Texture(kPressureForce, "PRESSURE", pressure_.read);
     Texture(kPressureForce, "VELOCITY", velocity_.read);
   });
-  velocity_.Swap();
   // 10, 11: the velocity carries itself, then the dye.
-  Pass(context, velocity_.write, kAdvection, [&] {
-    Vector(kAdvection, "TEXEL_SIZE", sim_texel_size_);
-    Scalar(kAdvection, "DISSIPATION", velocity_dissipation_);
-    Texture(kAdvection, "VELOCITY", velocity_.read);
-    Texture(kAdvection, "ADVECT_SOURCE", velocity_.read);
-    Scalar(kAdvection, "SRC_FLOAT_MIN", encoding_.floatMin);
-    Scalar(kAdvection, "SRC_FLOAT_MAX", encoding_.floatMax);
-    Scalar(kAdvection, "SRC_MULTI_PHASE", 0.0f);
-  });
-  velocity_.Swap();
-  Pass(context, color_.write, kAdvection, [&] {
-    Vector(kAdvection, "TEXEL_SIZE", vis_texel_size_);
-    Scalar(kAdvection, "DISSIPATION", display_dissipation_);
-    Texture(kAdvection, "VELOCITY", velocity_.read);
-    Texture(kAdvection, "ADVECT_SOURCE", color_.read);
-    Scalar(kAdvection, "SRC_FLOAT_MIN", 0.0f);
-    Scalar(kAdvection, "SRC_FLOAT_MAX", 1.0f);
-    if (s.color_mode == 0.0f && On(use_multi_phase_color_)) Scalar(kAdvection, "SRC_MULTI_PHASE", 1.0f);
-  });
-  color_.Swap();
+  Advect(context, velocity_, sim_texel_size_, velocity_dissipation_, encoding_.floatMin, encoding_.floatMax,
+         0.0f);
+  const bool multiPhase = s.color_mode == 0.0f && On(use_multi_phase_color_);
+  Advect(context, color_, vis_texel_size_, display_dissipation_, 0.0f, 1.0f,
+         multiPhase ? std::optional<float>(1.0f) : std::nullopt);
   // 12: this frame kept for the next one's motion.
   Pass(context, last_frame_, kCopy, [&] { Texture(kCopy, "CUR_FRAME", original); });
   // 13: the dye blended with the scene becomes the dye field.
-  Pass(context, color_.write, kBlend, [&] {
+  Step(context, color_, kBlend, [&] {
     Texture(kBlend, "COLOR", color_.read);
     Texture(kBlend, "CUR_FRAME", scene);
   });
-  color_.Swap();
   // 14: the scene (unless switched off) and the dye over it.
   if (!BeginRenderPass(context, output, tamrixcore::CF_COLOR, {0, 0, 0, 1})) return;
   if (On(display_background_)) {

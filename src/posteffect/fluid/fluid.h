@@ -14,6 +14,7 @@
 // The previous frame is kept in a target of its own (ST_SWAP_UNIQUE): in a shared scratch target
 // another effect of the same size could overwrite it before the next frame reads it.
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "posteffect/effect.h"
@@ -104,6 +105,13 @@ class Fluid final : public Effect {
   template <class SetValues>
   void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set,
             const maths::vector4& clear = {0, 0, 0, 0});
+  // A pass into `field`'s write side, which then becomes its read side.
+  template <class SetValues>
+  void Step(gpu::RenderContext& context, Pair& field, Material material, SetValues set);
+  // The velocity carries `field` (its grid's texel size, fading by `dissipation`, its values encoded
+  // from `floatMin` to `floatMax`); SRC_MULTI_PHASE is written only when given.
+  void Advect(gpu::RenderContext& context, Pair& field, maths::vector2 texel, float dissipation,
+              float floatMin, float floatMax, std::optional<float> multiPhase);
   void Clear(gpu::RenderContext& context, gpu::RenderTargetHandle target, const maths::vector4& colour);
   tamrixcore::TexturePtr MaskOf(TextureField& field, std::string_view name);
 

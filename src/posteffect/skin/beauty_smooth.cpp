@@ -1,6 +1,7 @@
 #include "posteffect/skin/beauty_smooth.h"
 
 #include "platform/tamrixcore/engine_constants.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -40,9 +41,8 @@ std::optional<int> BeautySmooth::Initialize(EffectHost& host, maths::vector2 vie
 }
 
 void BeautySmooth::WriteStep() {
-  const maths::vector2 step(size_.x > 0 ? Stepsize1.x / size_.x : 0.0f,
-                            size_.y > 0 ? Stepsize1.y / size_.y : 0.0f);
-  Host().SetParameter(blur_.material, stepSlot_, gpu::UniformValue(step));
+  Host().SetParameter(blur_.material, stepSlot_,
+                      gpu::UniformValue(PixelStep(Stepsize1, {1.0f, 1.0f}, size_)));
 }
 
 void BeautySmooth::Resizeview(maths::vector2 viewSize) {

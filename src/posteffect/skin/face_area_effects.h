@@ -20,6 +20,9 @@
 // (5, 5) for `nasolabial`, which stores the step and sets it on its blurs at the next frame).
 // `brightscale` (8, `brighteyes` and `nasolabial`) is sent once, at Initialize. A field written with
 // another kind keeps what was written; the effect goes on with the last good value (logged once).
+//
+// The three are one class, FaceAreaEffect, each made with its form (its passes, slots and steps).
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -29,105 +32,94 @@
 
 namespace glimmora::posteffect {
 
-// The common part: the slots, the strength and the mask field.
+// What a pass reads: the frame (Scene), the mask the caller wrote, or one of the effect's targets.
+enum class FaceAreaSource { kScene, kMask, kSwapA, kSwapB, kSwapC };
+
+// A blur pass: `source` blurred into the target `into` (0, 1, 2: ST_SWAP_A, _B, _C) by the pixel
+// step of `Stepsize1` or `Stepsize2` (`stepField` 1 or 2) along `axis`.
+struct FaceAreaBlur {
+  FaceAreaSource source;
+  int into;
+  int stepField;
+  maths::vector2 axis;
+};
+
+// One input of the blend: its slot and what it samples.
+struct FaceAreaInput {
+  std::string_view slot;
+  FaceAreaSource source;
+};
+
+// One face-area effect: its slots, materials, passes and step fields.
+struct FaceAreaForm {
+  std::string_view name, maskField;
+  std::array<std::string_view, 3> slots;  // the effect's own, made in this order after the common ones
+  std::string_view blurMaterial;
+  int blurCount;
+  std::array<FaceAreaBlur, 4> blurs;  // the first `blurCount`, in their order
+  std::string_view blendMaterial;
+  std::array<FaceAreaInput, 3> blend;  // written in this order before the blend draws into Output
+  int targets;                         // ST_SWAP_A, then _B, then _C, at the view size
+  int stepFields;                      // `Stepsize1`, and `Stepsize2` when 2
+  std::array<maths::vector2, 2> stepsizes;
+  std::string_view scaleSlot;  // takes `brightscale` once at Initialize (empty: none)
+  bool sizeAtInitialize;       // publishes `size` at Initialize, not only on a resize
+  bool stepsEveryFrame;        // sends the steps on its blurs every frame, not on the resize
+  bool logsStrength;           // logs "STRENGTH" + the strength every frame
+};
+
+extern const FaceAreaForm kBlackCirclesForm, kBrightEyesForm, kNasolabialForm;
+
 class FaceAreaEffect : public SceneEffect {
  public:
-  FaceAreaEffect(const EffectServices& services, std::string_view name, std::string_view maskField)
-      : SceneEffect(services), maskField_(maskField), fields_(std::string(name)) {}
+  FaceAreaEffect(const EffectServices& services, const FaceAreaForm& form)
+      : SceneEffect(services), form_(form), fields_(std::string(form.name)), stepsizes_(form.stepsizes) {}
+  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
+  void Resizeview(maths::vector2 size) override;
+  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
+               gpu::RenderTargetHandle output) override;
 
- protected:
-  // The slots, the empty mask and the fields; false when a material cannot be made.
-  void InitializeCommon(EffectHost& host, maths::vector2 size);
+ private:
   // A full-screen object of a material; its readiness joins ready_.
   gpu::RenderObject Object(std::string_view material);
   // UNIFORM_STRENGTH of the blend from `strengh`.
-  void _UpdateParameters(const gpu::RenderObject& blend);
-  // The mask the caller wrote last (the empty mask before that).
-  value::Value Mask() const;
-  // A pass into `target`: the colour cleared, the inputs set, the object drawn.
-  void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, gpu::RenderTargetHandle target);
-  // The same pass with `input` bound to the object's TEXTURE_DIFFUSE first.
-  template <class Input>
-  void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, const Input& input,
-            gpu::RenderTargetHandle target) {
-    Set(object, diffuseSlot_, input);
-    Pass(context, object, target);
-  }
-  template <class Input>
-  void Set(const gpu::RenderObject& object, int slot, const Input& input) {
-    Host().SetParameter(object.material, slot, input);
-  }
-  gpu::UniformValue Colour(gpu::RenderTargetHandle target);
-  void SetStep(const gpu::RenderObject& blur, maths::vector2 pixels, maths::vector2 axis);
-  // Keeps the view size and publishes it as `size`.
-  void FollowSize(maths::vector2 size);
-  // A pixel step field (its default written at Initialize).
-  maths::vector2 Step(std::string_view field, maths::vector2& last);
+  void _UpdateParameters();
   // `brightscale` as a number (its default written at Initialize).
   float BrightScale();
+  // The mask the caller wrote last (the empty mask before that).
+  value::Value Mask() const;
+  // Binds what `source` names to `slot` of `object`.
+  void Bind(const gpu::RenderObject& object, int slot, FaceAreaSource source, gpu::RenderTargetHandle scene);
+  // A pass into `target`: the colour cleared, the inputs set, the object drawn.
+  void Pass(gpu::RenderContext& context, const gpu::RenderObject& object, gpu::RenderTargetHandle target);
+  // The blurs' steps from the step fields over the view size, kept and sent unless sent every frame.
+  void TakeSteps();
+  void SendStep(int blur);
 
-  std::string_view maskField_;
+  const FaceAreaForm& form_;
   KindedFields fields_;
+  std::array<maths::vector2, 2> stepsizes_;  // the last good `Stepsize1`, `Stepsize2`
   float strength_ = 0.5f;
   float brightScale_ = 8.0f;
   maths::vector2 size_{0.0f, 0.0f};
   bool ready_ = true;
   tamrixcore::TexturePtr emptyMask_;
   int stepSlot_ = 0, strengthSlot_ = 0, diffuseSlot_ = 0;
+  std::array<int, 3> blendSlots_{};
+  std::array<gpu::RenderObject, 4> blurs_;
+  std::array<maths::vector2, 4> steps_{};  // texture coordinates, per blur
+  gpu::RenderObject blend_;
+  std::array<gpu::RenderTargetHandle, 3> targets_;
 };
 
-class BlackCircles : public FaceAreaEffect {
+// The library's names of the three forms.
+template <const FaceAreaForm& Form>
+class FormedFaceArea : public FaceAreaEffect {
  public:
-  explicit BlackCircles(const EffectServices& services)
-      : FaceAreaEffect(services, "blackcircles", "eyesmask") {}
-  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
-  void Resizeview(maths::vector2 size) override;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
-
-  static constexpr maths::vector2 kStepsize1{3.0f, 3.0f}, kStepsize2{7.0f, 7.0f};
-
- private:
-  maths::vector2 Stepsize1 = kStepsize1, Stepsize2 = kStepsize2;
-  gpu::RenderObject blur1_, blur2_, blend_;
-  gpu::RenderTargetHandle blurRT1, blurRT2;
-  int eyeMaskSlot_ = 0, originSlot_ = 0, specularSlot_ = 0;
+  explicit FormedFaceArea(const EffectServices& services) : FaceAreaEffect(services, Form) {}
 };
-
-class BrightEyes : public FaceAreaEffect {
- public:
-  explicit BrightEyes(const EffectServices& services) : FaceAreaEffect(services, "brighteyes", "eyesmask") {}
-  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
-  void Resizeview(maths::vector2 size) override;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
-
-  static constexpr maths::vector2 kStepsize1{5.0f, 5.0f}, kStepsize2{5.0f, 5.0f};
-
- private:
-  void SetSteps();
-  maths::vector2 Stepsize1 = kStepsize1, Stepsize2 = kStepsize2;
-  gpu::RenderObject maskX_, maskY_, frameX_, frameY_, blend_;
-  gpu::RenderTargetHandle blurXRT, blurYRT, blurRT;
-  int eyeMaskSlot_ = 0, originSlot_ = 0, brightScaleSlot_ = 0;
-};
-
-class Nasolabial : public FaceAreaEffect {
- public:
-  explicit Nasolabial(const EffectServices& services) : FaceAreaEffect(services, "nasolabial", "mask") {}
-  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
-  void Resizeview(maths::vector2 size) override;
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle original, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override;
-
-  static constexpr maths::vector2 kStepsize1{5.0f, 5.0f};
-
- private:
-  maths::vector2 Stepsize1 = kStepsize1;
-  gpu::RenderObject blurX_, blurY_, blend_;
-  gpu::RenderTargetHandle blurXRT, blurRT1;
-  maths::vector2 step_{0.0f, 0.0f};  // texture coordinates, set on the blurs every frame
-  int maskSlot_ = 0, blur1Slot_ = 0, scaleSlot_ = 0;
-};
+using BlackCircles = FormedFaceArea<kBlackCirclesForm>;
+using BrightEyes = FormedFaceArea<kBrightEyesForm>;
+using Nasolabial = FormedFaceArea<kNasolabialForm>;
 
 }  // namespace glimmora::posteffect

@@ -13,11 +13,10 @@ constexpr maths::vector2 kAcross{1.0f, 0.0f}, kDown{0.0f, 1.0f};
 
 }  // namespace
 
-Smooth::Instance Smooth::Create(std::string_view material) {
-  Instance instance{Host().CreateMaterial(material), {}};
-  if (instance.material) instance.quad = Host().CreateRenderObject();
-  ready_ = ready_ && instance.material;
-  return instance;
+QuadPass Smooth::Create(std::string_view material) {
+  QuadPass pass;
+  ready_ = pass.Make(Host(), material) && ready_;
+  return pass;
 }
 
 std::optional<int> Smooth::Initialize(EffectHost& host, maths::vector2 size) {
@@ -27,8 +26,7 @@ std::optional<int> Smooth::Initialize(EffectHost& host, maths::vector2 size) {
   SetDefault("Stepsize2", value::Value(kStepsize2));
   size_ = size;
   SetField("size", value::Value(size));
-  stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
-  host.NewParameterSlot(tamrixcore::INTERNAL, "GAUSSUAN_COORDNATE");
+  stepSlot_ = GaussianStepSlot(host);
   originSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_ORIGIN");
   blurSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BLUR");
   maskSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_MASK");
@@ -55,10 +53,8 @@ std::optional<int> Smooth::Initialize(EffectHost& host, maths::vector2 size) {
   return kQueue;
 }
 
-void Smooth::SetStep(const Instance& blur, maths::vector2 pixels, maths::vector2 axis) {
-  const maths::vector2 step(size_.x > 0 ? pixels.x * axis.x / size_.x : 0.0f,
-                            size_.y > 0 ? pixels.y * axis.y / size_.y : 0.0f);
-  Host().SetParameter(blur.material, stepSlot_, gpu::UniformValue(step));
+void Smooth::SetStep(const QuadPass& blur, maths::vector2 pixels, maths::vector2 axis) {
+  Host().SetParameter(blur.material, stepSlot_, gpu::UniformValue(PixelStep(pixels, axis, size_)));
 }
 
 void Smooth::SetSteps() {
@@ -81,15 +77,15 @@ void Smooth::_UpdateParameters() {
   Host().SetParameter(blend_.material, intensitySlot_, value::Value(maths::vector1{intensity}));
 }
 
-void Smooth::SetTexture(const Instance& instance, int slot, gpu::RenderTargetHandle target) {
-  Host().SetParameter(instance.material, slot,
+void Smooth::SetTexture(const QuadPass& pass, int slot, gpu::RenderTargetHandle target) {
+  Host().SetParameter(pass.material, slot,
                       gpu::UniformValue(Host().GetAttachment(target, tamrixcore::TA_COLOR_0)));
 }
 
-void Smooth::Pass(gpu::RenderContext& context, const Instance& instance, gpu::RenderTargetHandle target) {
-  if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-  context.Draw(instance.quad, instance.material);
-  context.EndRenderPass();
+void Smooth::Pass(gpu::RenderContext& context, const QuadPass& pass, gpu::RenderTargetHandle input,
+                  gpu::RenderTargetHandle target) {
+  SetTexture(pass, diffuseSlot_, input);
+  pass.Draw(context, target);
 }
 
 void Smooth::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
@@ -98,30 +94,21 @@ void Smooth::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::
   SetTexture(highPass_, originSlot_, scene);
   _UpdateParameters();
   // The blurred frame.
-  SetTexture(frameX_, diffuseSlot_, scene);
-  Pass(context, frameX_, GuassXRT);
-  SetTexture(frameY_, diffuseSlot_, GuassXRT);
-  Pass(context, frameY_, OriBlurRT);
+  Pass(context, frameX_, scene, GuassXRT);
+  Pass(context, frameY_, GuassXRT, OriBlurRT);
   // The high pass, blurred by the same two instances given it as their input.
-  SetTexture(highPass_, diffuseSlot_, OriBlurRT);
-  Pass(context, highPass_, highpassRT);
-  SetTexture(frameX_, diffuseSlot_, highpassRT);
-  Pass(context, frameX_, GuassXRT);
-  SetTexture(frameY_, diffuseSlot_, GuassXRT);
-  Pass(context, frameY_, HpBlurRT);
+  Pass(context, highPass_, OriBlurRT, highpassRT);
+  Pass(context, frameX_, highpassRT, GuassXRT);
+  Pass(context, frameY_, GuassXRT, HpBlurRT);
   // The skin mask, its edges softened.
-  SetTexture(skinDetect_, diffuseSlot_, scene);
-  Pass(context, skinDetect_, skinRT);
-  SetTexture(maskX_, diffuseSlot_, skinRT);
-  Pass(context, maskX_, GuassXRT);
-  SetTexture(maskY_, diffuseSlot_, GuassXRT);
-  Pass(context, maskY_, skinRT);
+  Pass(context, skinDetect_, scene, skinRT);
+  Pass(context, maskX_, skinRT, GuassXRT);
+  Pass(context, maskY_, GuassXRT, skinRT);
   // The blend.
   SetTexture(blend_, originSlot_, scene);
   SetTexture(blend_, blurSlot_, OriBlurRT);
   SetTexture(blend_, maskSlot_, skinRT);
-  SetTexture(blend_, diffuseSlot_, HpBlurRT);
-  Pass(context, blend_, output);
+  Pass(context, blend_, HpBlurRT, output);
 }
 
 }  // namespace glimmora::posteffect

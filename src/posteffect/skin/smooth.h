@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 #include "posteffect/skin/kinded_fields.h"
 
 namespace glimmora::posteffect {
@@ -37,26 +38,21 @@ class Smooth : public SceneEffect {
   static constexpr float kIntensity = 1.0f;
 
  private:
-  // One material with its own full-screen quad.
-  struct Instance {
-    gpu::MaterialHandle material;
-    gpu::RenderObject quad;
-  };
-
-  Instance Create(std::string_view material);
+  QuadPass Create(std::string_view material);
   void SetSteps();
-  void SetStep(const Instance& blur, maths::vector2 pixels, maths::vector2 axis);
+  void SetStep(const QuadPass& blur, maths::vector2 pixels, maths::vector2 axis);
   void _UpdateParameters();
-  void SetTexture(const Instance& instance, int slot, gpu::RenderTargetHandle target);
-  // A pass into `target`: colour cleared, the instance's quad drawn with its material.
-  void Pass(gpu::RenderContext& context, const Instance& instance, gpu::RenderTargetHandle target);
+  void SetTexture(const QuadPass& pass, int slot, gpu::RenderTargetHandle target);
+  // A pass of `pass` into `target` with the colour of `input` as its TEXTURE_DIFFUSE.
+  void Pass(gpu::RenderContext& context, const QuadPass& pass, gpu::RenderTargetHandle input,
+            gpu::RenderTargetHandle target);
 
   KindedFields fields_;
   float intensity_ = kIntensity;
   maths::vector2 Stepsize1 = kStepsize1, Stepsize2 = kStepsize2;
   maths::vector2 size_{0.0f, 0.0f};
   bool ready_ = false;
-  Instance frameX_, frameY_, highPass_, skinDetect_, maskX_, maskY_, blend_;
+  QuadPass frameX_, frameY_, highPass_, skinDetect_, maskX_, maskY_, blend_;
   gpu::RenderTargetHandle GuassXRT, OriBlurRT, highpassRT, HpBlurRT, skinRT;
   int stepSlot_ = 0, originSlot_ = 0, blurSlot_ = 0, maskSlot_ = 0, intensitySlot_ = 0, diffuseSlot_ = 0;
 };
