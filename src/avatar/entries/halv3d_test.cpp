@@ -105,8 +105,8 @@ bool halv3d_test::Initialize() {
   StartClock();
   CreateCameras(kNear, kFar, kCameraAt, kLookAt, kUp);
   StartAvatarScene();
-  rt.Get<detection_sources::videodecet>().Source().Initialize(kImageFolder, kImageFrames, kImagePoints);
-  rt.Get<posepipeline::vnectdection_file>().Initialize(kPoseModel, kImageFolder);
+  kImageRecording.StartOn(rt.Get<detection_sources::videodecet>().Source());
+  rt.Get<posepipeline::vnectdection_file>().Initialize(kPoseModel, kImageRecording.folder);
   rt.Get<posepipeline::lowpassfilter>().Initialize(0, 1.3, 0, 0.5);
   rt.Get<posepipeline::exp_moving_avg>().Initialize(kAverageWeights);
   posepipeline::camera_correction& correction = rt.Get<posepipeline::camera_correction>();
@@ -122,7 +122,7 @@ bool halv3d_test::Initialize() {
 }
 
 void halv3d_test::LoadAvatar() {
-  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), {kBackground, kGarments, kSkeleton, false});
+  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), kAvatarFiles);
   manager = std::move(avatar.manager);
   fitting = std::move(avatar.fitting);
 }

@@ -16,12 +16,11 @@
 //
 // Start-up: the clock; the main camera and lights (near 1, far 7, from (0, 1, 2.5) at (0, 1, 0), up
 // (0, 1, 0)); the facade, textureloader, emptyimage and the render queue over the main camera; the
-// detection input over kImageFolder and the estimator (kPoseModel); lowpassfilter (0, 1.3, 0, 0.5),
+// detection input over kImageRecording and the estimator (kPoseModel); lowpassfilter (0, 1.3, 0, 0.5),
 // exp_moving_avg (7, 4, 2, 1, 0.5), camera_correction (46, 12, 23), skeletonfit_pos (kFitLengths,
-// kFitPairs, the correction's viewmat) and debugske; the background and the six garments in order
-// (kBackground, kGarments); the skeleton without inverse kinematics (kSkeleton); the fitting node (the
-// pose node, else the skeleton node) and the collision handler over it; the frame callbacks;
-// "initialize done".
+// kFitPairs, the correction's viewmat) and debugske; the background, the six garments in order and
+// the skeleton without inverse kinematics (kAvatarFiles); the fitting node (the pose node, else the
+// skeleton node) and the collision handler over it; the frame callbacks; "initialize done".
 //
 // The frame (def the clock's step):
 //   1. the detection input steps by def; the estimate of the current frame (the desktop sources offer
@@ -52,8 +51,10 @@
 #include <Eigen/Core>
 
 #include "avatar/entries/avatar_test_page.h"
+#include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/halvine3d_fwd.h"
 #include "maths/maths.h"
+#include "pages/shell/recording.h"
 #include "platform/posepipeline/camera_correction.h"
 
 namespace glimmora::avatar::entries {
@@ -61,17 +62,15 @@ namespace glimmora::avatar::entries {
 inline constexpr const char* kHalv3dTest = "halv3d_test";
 
 namespace halv3d {
-inline constexpr const char* kImageFolder = "test:test_images/03.3/";
-inline constexpr const char* kImageFrames = "%04d.jpg";
-inline constexpr const char* kImagePoints = "point.txt";
+inline constexpr pages::shell::Recording kImageRecording{"test:test_images/03.3/", "%04d.jpg", "point.txt"};
 inline constexpr const char* kPoseModel = "test:halvine3d/vnectmodel/graph.mnn";
-inline constexpr const char* kBackground = "test:3dhalvine/Skybox/Halvine3D.json";
 // Legs and socks are one model.
 inline constexpr std::array<const char*, 6> kGarments{
     "test:3dhalvine/Hair/Halvine3D.json", "test:3dhalvine/Head/Halvine3D.json",
     "test:3dhalvine/Tops/Halvine3D.json", "test:3dhalvine/Pants/Halvine3D.json",
     "test:3dhalvine/Legs/Halvine3D.json", "test:3dhalvine/Shoes/Halvine3D.json"};
-inline constexpr const char* kSkeleton = "test:3dhalvine/skeleton";
+inline constexpr TestAvatarFiles kAvatarFiles{"test:3dhalvine/Skybox/Halvine3D.json", kGarments,
+                                              "test:3dhalvine/skeleton", false};
 
 // The skeleton fit's tables: row k is bone k, joints counted from 1 (15 the root), millimetres.
 inline constexpr std::array<std::pair<int, int>, 15> kFitPairs{{{15, 13},

@@ -142,8 +142,8 @@ bool tavia_test::Initialize() {
   if (screen_) maincamera->AttachRenderTarget(screen_);
   MakeLights();
   StartAvatarScene();
-  rt.Get<detection_sources::videodecet>().Source().Initialize(kBodyFolder, kBodyFrames, kBodyPoints);
-  rt.Get<posepipeline::vnectdection>().Initialize(kPoseModel, kBodyFolder);
+  kBodyRecording.StartOn(rt.Get<detection_sources::videodecet>().Source());
+  rt.Get<posepipeline::vnectdection>().Initialize(kPoseModel, kBodyRecording.folder);
   rt.Get<posepipeline::lowpassfilter>().Initialize(0, 1.5, 0, 1.0);
   rt.Get<posepipeline::fourier_filtering>().Initialize();
   rt.Get<posepipeline::exp_moving_avg>().Initialize({7, 4, 2, 1, 0.5});
@@ -175,7 +175,7 @@ void tavia_test::MakeLights() {
 }
 
 void tavia_test::LoadAvatar() {
-  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), {kBackground, kGarments, kSkeleton, true});
+  TestAvatar avatar = LoadTestAvatar(Runtime(), Name(), kAvatarFiles);
   manager = std::move(avatar.manager);
   fitting = std::move(avatar.fitting);
 }

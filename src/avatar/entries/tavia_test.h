@@ -23,16 +23,16 @@
 // (0.5, 0.5, 0.5), the default scene's main camera, shadow distance 5 and shadow quality 0 with shadows
 // on, a directional light (0.294, 0.294, 0.294) along (0.27, -0.452, -0.85) normalised casting opaque
 // shadows, the facade, textureloader, emptyimage and the render queue over the main camera, the
-// detection input over kBodyFolder and the estimator, the filters and debug views, the background
-// and the garments (kBackground, kGarments), the skeleton with inverse kinematics (kSkeleton), the
-// fitting node (the pose node, else the skeleton node) and the collision terms over it, the six
-// capsules (kCapsules) under the skeleton node's joints, the retargeting and root estimation set-ups,
-// the frame callbacks and "initialize done"; then the cloths (CT_CLOTH): the skirt on ("skirt", 1) with
-// the leg capsules, the front and back hair on ("DollHair", 1) and ("DollHair", 2), Initialize of the
-// three, the skirt's self-collision (0.005), maximum distance 0.5 and pose-match stiffness 0.03, the
-// damping of the three ((0.8, 0.5, 0.8), (0.5, 0.2, 0.5), (0.6, 0.2, 0.6)), and for each hair the
-// left-forearm, right-forearm and pelvis capsules, stiffness 0.008 and maximum distance 1. A cloth
-// whose mesh the avatar lacks is logged and not made; the others go on.
+// detection input over kBodyRecording and the estimator, the filters and debug views, the background,
+// the garments and the skeleton with inverse kinematics (kAvatarFiles), the fitting node (the pose
+// node, else the skeleton node) and the collision terms over it, the six capsules (kCapsules) under the
+// skeleton node's joints, the retargeting and root estimation set-ups, the frame callbacks and
+// "initialize done"; then the cloths (CT_CLOTH): the skirt on ("skirt", 1) with the leg capsules, the
+// front and back hair on ("DollHair", 1) and ("DollHair", 2), Initialize of the three, the skirt's
+// self-collision (0.005), maximum distance 0.5 and pose-match stiffness 0.03, the damping of the three
+// ((0.8, 0.5, 0.8), (0.5, 0.2, 0.5), (0.6, 0.2, 0.6)), and for each hair the left-forearm,
+// right-forearm and pelvis capsules, stiffness 0.008 and maximum distance 1. A cloth whose mesh the
+// avatar lacks is logged and not made; the others go on.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -44,8 +44,10 @@
 #include <Eigen/Core>
 
 #include "avatar/entries/avatar_test_page.h"
+#include "avatar/entries/test_avatar.h"
 #include "avatar/halvine3d/halvine3d_fwd.h"
 #include "maths/maths.h"
+#include "pages/shell/recording.h"
 #include "platform/optimization/laplacian_retarget.h"
 #include "platform/optimization/root_estimate.h"
 #include "platform/tamrixcore/render_target_entity.h"
@@ -56,18 +58,16 @@
 namespace glimmora::avatar::entries {
 
 inline constexpr const char* kTaviaTest = "tavia_test";
-inline constexpr const char* kBodyFolder = "test:bodyvnect/";
-inline constexpr const char* kBodyFrames = "%04d.jpg";
-inline constexpr const char* kBodyPoints = "point.txt";
+inline constexpr pages::shell::Recording kBodyRecording{"test:bodyvnect/", "%04d.jpg", "point.txt"};
 inline constexpr const char* kPoseModel = "test:bodyvnect/rt07.ep_120.karvnn";
-inline constexpr const char* kBackground = "test:tavia_ske/IBLSkybox/Halvine3D.json";
 inline constexpr std::array<const char*, 10> kGarments{
     "test:tavia_ske/bottom/Halvine3D1.json", "test:tavia_ske/top/Halvine3D1.json",
     "test:tavia_ske/top/Halvine3D2.json",    "test:tavia_ske/top/Halvine3D3.json",
     "test:tavia_ske/leg/Halvine3D.json",     "test:tavia_ske/hair/Halvine3D.json",
     "test:tavia_ske/neck/Halvine3D.json",    "test:tavia_ske/head/Halvine3D.json",
     "test:tavia_ske/eye/Halvine3D.json",     "test:tavia_ske/hand/Halvine3D.json"};
-inline constexpr const char* kSkeleton = "test:tavia_ske/skeleton";
+inline constexpr TestAvatarFiles kAvatarFiles{"test:tavia_ske/IBLSkybox/Halvine3D.json", kGarments,
+                                              "test:tavia_ske/skeleton", true};
 
 // The root estimation's start before the first frame, and the move from the estimated root (with y
 // and z negated) to the root offset, millimetres.

@@ -25,10 +25,10 @@ GameModules& Modules() {
 facecropmouth::facecropmouth(std::shared_ptr<render::CameraNode> camera)
     : facecrop(std::move(camera)),
       modules_(Modules()),
-      centreSlot_(Slot(kCropCenter)),
-      scaleSlot_(Slot(kCropScale)),
-      edgeJudgeSlot_(Slot(kEdgeJudge)),
-      edgeAlphaSlot_(Slot(kEdgeAlpha)),
+      centreSlot_(Slot("UNIFORM_CROPCENTER")),
+      scaleSlot_(Slot("UNIFORM_CROPSCALE")),
+      edgeJudgeSlot_(Slot("UNIFORM_EDGEJUDGE")),
+      edgeAlphaSlot_(Slot("UNIFORM_EDGEALPHA")),
       diffuseSlot_(Slot("TEXTURE_DIFFUSE")) {
   facetrigger::SetShow(false);
 }

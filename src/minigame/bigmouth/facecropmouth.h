@@ -22,11 +22,6 @@ namespace glimmora::minigame::bigmouth {
 
 struct GameModules;
 
-inline constexpr const char* kCropCenter = "UNIFORM_CROPCENTER";
-inline constexpr const char* kCropScale = "UNIFORM_CROPSCALE";
-inline constexpr const char* kEdgeJudge = "UNIFORM_EDGEJUDGE";
-inline constexpr const char* kEdgeAlpha = "UNIFORM_EDGEALPHA";
-
 class facecropmouth : public facecrop {
  public:
   explicit facecropmouth(std::shared_ptr<render::CameraNode> maincamera);

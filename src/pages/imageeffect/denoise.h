@@ -26,7 +26,6 @@
 
 namespace glimmora::pages::imageeffect {
 
-inline constexpr const char* kDenoiseModule = "assets/script/imageeffect/denoise";
 inline constexpr const char* kDenoiseMaterial = "comm:documents/material/denoise.material";
 inline constexpr const char* kWidthOffsetSlot = "UNIFORM_WIDTH_OFFSET";
 inline constexpr const char* kHeightOffsetSlot = "UNIFORM_HEIGHT_OFFSET";
