@@ -31,7 +31,7 @@ class AI;
 }
 namespace glimmora::detection_sources {
 
-class androidvideodetect : public basevideodetect {
+class androidvideodetect : public WithNewframeCallbacks<basevideodetect> {
  public:
   static constexpr const char* kBackgroundMaterial = "comm:documents/material/imageblit_forward.material";
 
@@ -54,10 +54,6 @@ class androidvideodetect : public basevideodetect {
   tamrixcore::PixelStreamPtr GetVideoFrame() override { return mCamTexStream; }
   tamrixcore::PixelStreamPtr GetVideoFrameRGB() override { return mCamTexStream; }
   std::optional<FrameSize> GetVideoSize() override { return size; }
-
-  // Callbacks are held weakly: one whose owner has let it go drops out.
-  void AddNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Add(func); }
-  void RemoveNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Remove(func); }
 
   void ActiveActions(const std::vector<std::int64_t>& actions) override;
   void launchDetectFlag() override;
@@ -103,7 +99,6 @@ class androidvideodetect : public basevideodetect {
 
   runtime::Runtime& runtime_;
   render::RenderQueue* queue_;
-  NewframeCallbacks newframecallback;
 };
 
 }  // namespace glimmora::detection_sources

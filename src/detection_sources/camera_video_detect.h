@@ -23,7 +23,7 @@
 
 namespace glimmora::detection_sources {
 
-class windowsvideodetect_camera : public CameraVideoDetect {
+class windowsvideodetect_camera : public WithNewframeCallbacks<CameraVideoDetect> {
  public:
   static constexpr std::size_t kDebugFaces = 3;
   static constexpr int kDebugPointCount = 106;
@@ -47,9 +47,6 @@ class windowsvideodetect_camera : public CameraVideoDetect {
   tamrixcore::PixelStreamPtr GetVideoFrame() override { return yuv_ts; }
   tamrixcore::PixelStreamPtr GetVideoFrameRGB() override { return yuv_ts; }
   std::optional<FrameSize> GetVideoSize() override { return size; }
-
-  void AddNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Add(func); }
-  void RemoveNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Remove(func); }
   void ActiveActions(const std::vector<std::int64_t>& actions) override;
   void launchDetectFlag() override;
   void resetDetectFlag() override;
@@ -62,7 +59,6 @@ class windowsvideodetect_camera : public CameraVideoDetect {
   std::unique_ptr<videocapture::VideoCapture> capture;
   bool isShowDebugPoint = true;
   std::vector<std::int64_t> stickerActions;
-  NewframeCallbacks newframecallback;
   tamrixcore::PixelStreamPtr yuv_ts;
   std::optional<FrameSize> size;
   tamrixcore::TexturePtr capturetexture;

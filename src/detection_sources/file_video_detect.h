@@ -45,7 +45,7 @@
 
 namespace glimmora::detection_sources {
 
-class windowsvideodetect_file : public basevideodetect {
+class windowsvideodetect_file : public WithNewframeCallbacks<basevideodetect> {
  public:
   // The frame size the point file's records are built for.
   static constexpr float kRecordWidth = 720.0f, kRecordHeight = 1280.0f;
@@ -82,9 +82,6 @@ class windowsvideodetect_file : public basevideodetect {
   tamrixcore::PixelStreamPtr GetVideoFrame() override { return playback.FrameStream(); }
   tamrixcore::PixelStreamPtr GetVideoFrameRGB() override { return playback.FrameStream(); }
   std::optional<FrameSize> GetVideoSize() override { return size; }
-
-  void AddNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Add(func); }
-  void RemoveNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Remove(func); }
   // Passed at once, unfiltered, to the host bridge.
   void ActiveActions(const std::vector<std::int64_t>& actions) override;
   void PushNewFaceLandMark() override;
@@ -114,7 +111,6 @@ class windowsvideodetect_file : public basevideodetect {
   // The state, for readers that check it.
   bool isShowDebugPoint = true;
   bool frameByFrame_ = false;
-  NewframeCallbacks newframecallback;
   RecordedPlayback playback;  // the sequence player (`animation`) and its image number
   corelib::ServiceProxyPtr paserservice;
   NumberList bodypoints;

@@ -27,4 +27,15 @@ class NewframeCallbacks {
   std::vector<value::FunctionPtr> held_;
 };
 
+// A source that keeps its new-frame callbacks in a list of its own, held weakly: the two operations
+// add to and remove from `newframecallback`, which the source calls on each new frame.
+template <class Source>
+class WithNewframeCallbacks : public Source {
+ public:
+  void AddNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Add(func); }
+  void RemoveNewframeCallback(const value::FunctionPtr& func) override { newframecallback.Remove(func); }
+
+  NewframeCallbacks newframecallback;
+};
+
 }  // namespace glimmora::detection_sources

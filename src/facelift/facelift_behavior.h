@@ -96,9 +96,8 @@ class FaceliftBehavior : public core::OrvelBehavior {
   std::shared_ptr<tamrixcore::TextureEntity> capture_;
 };
 
-// Describes the script class of FaceliftBehavior in the runtime's class table (when its library installs).
-void DescribeFaceliftBehaviorClass(value::ClassTable& classes);
-
+// Describes the script class of FaceliftBehavior in the runtime's class table and registers the
+// behaviour file (kFaceliftBehaviorPath), when its library installs.
 void RegisterFaceliftBehaviorFile(value::ClassTable& classes);
 
 }  // namespace glimmora::facelift

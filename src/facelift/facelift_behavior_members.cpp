@@ -136,16 +136,12 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeFaceliftBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
-}
-
 const value::ClassPtr& FaceliftBehavior::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<FaceliftBehavior>();
 }
 
 void RegisterFaceliftBehaviorFile(value::ClassTable& classes) {
-  DescribeFaceliftBehaviorClass(classes);
+  classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
   core::RegisterBehaviorFile(kFaceliftBehaviorPath, [&classes] {
     // Running the file lists its keys (the class itself was described when the library installed).
     for (const editor::EditorKey& key : editor::EditorKeys())

@@ -5,6 +5,7 @@
 
 #include "core/helpers/table_ops.h"
 #include "core/logging.h"
+#include "facelift/frame_callback.h"
 #include "facelift/pfacelifting_micro_shaping.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/point_node.h"
@@ -95,13 +96,8 @@ void faceliftMicroShaping::Release() {
 }
 
 value::FunctionPtr faceliftMicroShaping::NewframeCallback() {
-  if (!newframecallback_)
-    newframecallback_ =
-        value::MakeFunction("faceliftMicroShaping:NewframeCallback", [this](const value::Values&) {
-          OnNewFrame();
-          return value::Values{};
-        });
-  return newframecallback_;
+  return KeptFrameCallback(newframecallback_, "faceliftMicroShaping:NewframeCallback",
+                           [this] { OnNewFrame(); });
 }
 
 void faceliftMicroShaping::setWarpLevel(std::int64_t thinType, double coef) {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<double, 15> kDivisors{1,    100, 300,  100, 50,  100, 50, 100,
                                            8000, 100, -100, 100, 100, 20,  1};
-constexpr float kBoxPadding = 0.25f;
 constexpr float kYawFalloff = 40.0f;
 
 void Missing(int rule) {
@@ -325,18 +324,14 @@ void FrameGroups::Append(const LandmarkList& keypoints, float aspect_ratio, cons
   for (int p : {53, 54, 73, 55, 56, 57, 74, 58, 75, 105, 66}) leftEyes.PushBack(P(p));
   for (int p : {62, 61, 76, 60, 59, 64, 77, 63, 78, 106, 70}) rightEyes.PushBack(P(p));
   for (int p = 85; p <= 103; ++p) mouse.PushBack(P(p));
-  for (int p = 1; p <= 16; ++p) leftPts.PushBack(P(p));
-  for (int p = 33; p >= 18; --p) rightPts.PushBack(P(p));
   for (int p : {44, 45, 46, 47, 50, 81, 83, 48, 49, 82, 84, 52, 51}) nose.PushBack(P(p));
-  chin.PushBack(P(17));
   for (const Point& p : ForeheadArc(keypoints, aspect_ratio)) forehead.PushBack(p);
-  facesBox.PushBack(GetBoundingBox(keypoints, kBoxPadding));
   facesRate.PushBack({static_cast<float>(c[1]) * rate, static_cast<float>(c[3]) * rate, yaw, 0.0f});
   for (std::size_t i = 0; i < kWarpKeys.size(); i += 2) {
     const Point a = P(kWarpKeys[i]), b = P(kWarpKeys[i + 1]);
     keys.PushBack({a.x, a.y, b.x, b.y});
   }
-  ++faces;
+  AppendOutline(keypoints, keypoints);
 }
 
 }  // namespace glimmora::facelift::micro_shaping

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "facelift/landmarks.h"
+#include "facelift/outline_lists.h"
 #include "maths/maths.h"
 #include "maths/vector_arrays.h"
 #include "value/value.h"
@@ -97,16 +98,15 @@ class Rules {
 // -i x pi / 6 (i = 1 to 5), its y (M's included) divided by the aspect ratio.
 std::array<Point, 6> ForeheadArc(const LandmarkList& keypoints, float aspect_ratio);
 
-// The landmark groups of one frame, each face's entries together, taken before the landmarks move.
-struct FrameGroups {
-  maths::vector2array leftEyes, rightEyes, mouse, leftPts, rightPts, nose, chin, forehead;
-  maths::vector4array facesBox;
+// The landmark groups of one frame, each face's entries together, taken before the landmarks move;
+// the outline's lists are the shared ones (the box over the whole list).
+struct FrameGroups : OutlineLists {
+  maths::vector2array leftEyes, rightEyes, mouse, nose, forehead;
   // Ours: (face slimming x rate, narrow face x rate, yaw, 0) of every face, so that each face warps
   // with its own rate.
   maths::vector4array facesRate;
   // Ours: the key points the warp material moves, two to an entry (kWarpKeys, 40 entries a face).
   maths::vector4array keys;
-  int faces = 0;
 
   void Append(const LandmarkList& keypoints, float aspect_ratio, const Coefficients& c, float rate,
               float yaw);

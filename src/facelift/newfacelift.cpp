@@ -11,6 +11,7 @@
 #include "detection_sources/videodecet.h"
 #include "facelift/defined_dovra.h"
 #include "facelift/face_direction.h"
+#include "facelift/frame_callback.h"
 #include "facelift/newfacelift_params.h"
 #include "facelift/uniform_slots.h"
 #include "platform/corelib/log.h"
@@ -123,12 +124,7 @@ void NewFaceLift::Initialize(std::shared_ptr<render::CameraNode> layerCamera) {
 }
 
 value::FunctionPtr NewFaceLift::NewframeCallback() {
-  if (!newframecallback_)
-    newframecallback_ = value::MakeFunction("newfacelift:NewframeCallback", [this](const value::Values&) {
-      Update();
-      return value::Values{};
-    });
-  return newframecallback_;
+  return KeptFrameCallback(newframecallback_, "newfacelift:NewframeCallback", [this] { Update(); });
 }
 
 void NewFaceLift::Update() {

@@ -10,6 +10,7 @@
 #include "facelift/displacement_list.h"
 #include "facelift/driver_config.h"
 #include "facelift/face_direction.h"
+#include "facelift/frame_callback.h"
 #include "facelift/newfacelift_params.h"
 #include "facelift/per_type_frame.h"
 #include "facelift/uniform_slots.h"
@@ -152,12 +153,7 @@ void PerTypeDriver::Initialize(std::shared_ptr<render::CameraNode> layerCamera) 
 }
 
 value::FunctionPtr PerTypeDriver::NewframeCallback() {
-  if (!newframecallback_)
-    newframecallback_ = value::MakeFunction(Named(":NewframeCallback"), [this](const value::Values&) {
-      Update();
-      return value::Values{};
-    });
-  return newframecallback_;
+  return KeptFrameCallback(newframecallback_, Named(":NewframeCallback"), [this] { Update(); });
 }
 
 bool PerTypeDriver::_AllModuleOff() const {

@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "detection_sources/videodecet.h"
+#include "facelift/frame_callback.h"
 #include "facelift/pfacelifting.h"
 #include "feature/loaded_makeup.h"
 #include "platform/tamrixcore/engine.h"
@@ -85,12 +86,7 @@ void SinglePassFaceLift::Send(const char* slot, const value::Value& value) const
 }
 
 value::FunctionPtr SinglePassFaceLift::NewframeCallback() {
-  if (!newframecallback_)
-    newframecallback_ = value::MakeFunction("facelift:NewframeCallback", [this](const value::Values&) {
-      OnNewFrame();
-      return value::Values{};
-    });
-  return newframecallback_;
+  return KeptFrameCallback(newframecallback_, "facelift:NewframeCallback", [this] { OnNewFrame(); });
 }
 
 bool SinglePassFaceLift::MakeupLoaded() const {

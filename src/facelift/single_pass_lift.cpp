@@ -9,7 +9,6 @@ namespace {
 constexpr float kEyeRadiusFactor = 0.72f;
 constexpr float kYawFalloff = 40.0f;
 constexpr float kPitchScale = 14.0f;
-constexpr float kFaceBoxMargin = 0.25f;
 
 // Landmark indices the lift reads.
 constexpr std::size_t kLeftEyeCentre = 74, kRightEyeCentre = 77;
@@ -239,19 +238,15 @@ void FrameLists::Append(const LandmarkList& keypoints, const Factors& factors, f
   leftEye.PushBack(P[kLeftEyeCentre]);
   rightEye.PushBack(P[kRightEyeCentre]);
   radius.PushBack({r1 * eye * kEyeRadiusFactor, r2 * eye * kEyeRadiusFactor});
-  for (std::size_t i = 0; i < 16; ++i) leftPts.PushBack(P[i]);
-  for (std::size_t i = 32; i >= 17; --i) rightPts.PushBack(P[i]);
   for (std::size_t i : kNoseList) nose.PushBack(P[i]);
   mouse.PushBack(P[84]);
   mouse.PushBack(P[90]);
   for (std::size_t i = 85; i <= 100; ++i)
     if (i != 90) mouse.PushBack(P[i]);
-  chin.PushBack(P[kChinTip]);
-  facesBox.PushBack(GetBoundingBox(std::span(P).first(kLandmarkCount), kFaceBoxMargin));
   AppendReach(P, radius[static_cast<std::size_t>(radius.Size() - 1)], reach);
   faceStrengths.PushBack(
       {static_cast<float>(factors.facecoef) * rate, static_cast<float>(factors.chincoef) * rate});
-  ++faces;
+  AppendOutline(P, std::span(P).first(kLandmarkCount));
 }
 
 }  // namespace glimmora::facelift::single_pass

@@ -12,6 +12,7 @@
 
 #include "facelift/landmarks.h"
 #include "facelift/lift_levels.h"
+#include "facelift/outline_lists.h"
 #include "maths/maths.h"
 #include "maths/vector_arrays.h"
 
@@ -95,10 +96,9 @@ struct FaceWarp {
 void _getWarpedKeyPoints(LandmarkList& keypoints, LandmarkList& extrapoints, const FaceWarp& warp);
 
 // The per-face uniform lists of one frame, each face's entries together, all taken before the
-// landmarks move.
-struct FrameLists {
-  maths::vector2array leftEye, rightEye, radius, leftPts, rightPts, nose, mouse, chin;
-  maths::vector4array facesBox;
+// landmarks move; the outline's lists are the shared ones (the box over the 106 landmarks).
+struct FrameLists : OutlineLists {
+  maths::vector2array leftEye, rightEye, radius, nose, mouse;
   // Ours: (face factor x rate, chin factor x rate) of every face, so each face warps with its own rate.
   maths::vector2array faceStrengths;
   // Ours: two entries a face, the box (min x, min y, max x, max y) of the points its lenses sit on
@@ -106,7 +106,6 @@ struct FrameLists {
   // 0). Beyond the box grown by that radius (its y side divided by the aspect ratio) no lens of the
   // face moves the picture.
   maths::vector4array reach;
-  int faces = 0;
 
   void Append(const LandmarkList& keypoints, const Factors& factors, float rate);
 };

@@ -22,6 +22,11 @@ value::Value Vector(double x, double y) {
   return value::Value(maths::vector2(static_cast<float>(x), static_cast<float>(y)));
 }
 
+value::Value Vector(double x, double y, double z, double w) {
+  return value::Value(maths::vector4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                                     static_cast<float>(w)));
+}
+
 // The sharpen reads its neighbours a texel away, and a linear read at a texel's centre can touch the
 // next: the passes it reads are drawn this many pixels beyond its own.
 constexpr int kSharpenReach = 3;
@@ -268,19 +273,11 @@ void hairtarget::SetBrightnessRange(double high, double mid, double low) {
 }
 
 void hairtarget::SetBrightnessCurveCoef(double coef1, double coef2, double coef3, double coef4) {
-  if (quadnode)
-    quadnode->SetParameter(
-        slots_.BRIGHTNESS_CURVECOEF,
-        value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
-                                    static_cast<float>(coef3), static_cast<float>(coef4))));
+  if (quadnode) quadnode->SetParameter(slots_.BRIGHTNESS_CURVECOEF, Vector(coef1, coef2, coef3, coef4));
 }
 
 void hairtarget::SetSaturationCurveCoef(double coef1, double coef2, double coef3, double coef4) {
-  if (quadnode)
-    quadnode->SetParameter(
-        slots_.SATURATION_CURVECOEF,
-        value::Value(maths::vector4(static_cast<float>(coef1), static_cast<float>(coef2),
-                                    static_cast<float>(coef3), static_cast<float>(coef4))));
+  if (quadnode) quadnode->SetParameter(slots_.SATURATION_CURVECOEF, Vector(coef1, coef2, coef3, coef4));
 }
 
 void hairtarget::SetLuttable(const std::string& lut) {

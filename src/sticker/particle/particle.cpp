@@ -118,23 +118,35 @@ void particle::UpdateNodes(double span) {
   for (const auto& p : particles) p->Update(span, head);
 }
 
-std::optional<maths::vector2> particle::GetActionCenter(const ActionList& actions) const {
+std::optional<maths::vector2> particle::CenterOfCode(const ActionList& actions,
+                                                     std::optional<std::int64_t> code) {
   for (const auto& a : actions)
-    if (a && triggerType && a->GetActionID() == *triggerType)
-      return a->GetCenter().value_or(maths::vector2(0.0f));
+    if (a && code && a->GetActionID() == *code) return a->GetCenter().value_or(maths::vector2(0.0f));
   return std::nullopt;
 }
 
-void particle::Update(double span, const HeadState& head) {
+std::optional<maths::vector2> particle::GetActionCenter(const ActionList& actions) const {
+  return CenterOfCode(actions, triggerType);
+}
+
+void particle::KeepFrame(double span, const HeadState& head) {
   timespan = span;
   face = head.face;
   position = head.position;
   rotation = head.rotation;
   actionRecord = triggerfilter::ActionListOf(head.action);
   action = actionRecord;
+}
+
+void particle::MoveToHand(const maths::vector2& center) {
+  for (const auto& p : particles) p->UpdateHandPosition(center);
+}
+
+void particle::Update(double span, const HeadState& head) {
+  KeepFrame(span, head);
   if (IsHand() && head.action) {
     if (const std::optional<maths::vector2> center = GetActionCenter(actionRecord)) {
-      for (const auto& p : particles) p->UpdateHandPosition(*center);
+      MoveToHand(*center);
     } else {
       SetVisible(false);
       ReStart();

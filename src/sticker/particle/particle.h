@@ -83,6 +83,15 @@ class particle : public TriggerElement, public StickerElement {
   virtual void TakeEntry(const value::Value& config);
   // Every node updated with the last frame's time step and head.
   void UpdateNodes(double span);
+  // Keeps the frame's time step, face, head pose and actions (`actionRecord` and the trigger side's
+  // `action`), as each Update starts by doing.
+  void KeepFrame(double span, const HeadState& head);
+  // The centre of the first action of that code ((0, 0) for an action without one); nothing when no
+  // action has it or there is no code.
+  static std::optional<maths::vector2> CenterOfCode(const ActionList& actions,
+                                                    std::optional<std::int64_t> code);
+  // Every node moved to the centre.
+  void MoveToHand(const maths::vector2& center);
   HeadState LastHead() const;
 
   runtime::Runtime& runtime_;

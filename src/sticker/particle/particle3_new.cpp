@@ -48,24 +48,15 @@ void particle3New::Stop(TriggerArgs&) {
 }
 
 std::optional<maths::vector2> particle3New::GetActionCenter(const ActionList& actions) const {
-  const std::optional<std::int64_t> code = GesturePlacement(positionType);
-  for (const auto& a : actions)
-    if (a && code && a->GetActionID() == *code) return a->GetCenter().value_or(maths::vector2(0.0f));
-  return std::nullopt;
+  return CenterOfCode(actions, GesturePlacement(positionType));
 }
 
 void particle3New::Update(double span, const HeadState& head) {
-  timespan = span;
-  face = head.face;
-  position = head.position;
-  rotation = head.rotation;
-  actionRecord = head.action ? *head.action : ActionList{};
-  action = actionRecord;
+  KeepFrame(span, head);
   if (withHandAction) {
     const std::optional<maths::vector2> center = head.action ? GetActionCenter(actionRecord) : std::nullopt;
     postureDisplaying = center.has_value();
-    if (center)
-      for (const auto& p : particles) p->UpdateHandPosition(*center);
+    if (center) MoveToHand(*center);
     ApplyVisibility();
   }
   UpdateNodes(span);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "detection_defined/defined.h"
+
 namespace glimmora::sticker::defined {
 
 // Placement codes of a 2D part (the same values as sticker2ddefine::positionType).
@@ -24,18 +26,20 @@ inline constexpr std::int64_t Hand = 262144;       // 2^18
 inline constexpr std::int64_t Background = 65536;  // 2^16
 }  // namespace positionType
 
-// Hand-gesture codes that may stand as an element's placement; 2^16 and 2^19 are not gestures.
+// Hand-gesture codes that may stand as an element's placement; 2^16 and 2^19 are not gestures. A
+// placement is matched against the actions detection reports, so the gestures detection knows take its
+// codes; Fist, Six and Bless have no detection code.
 namespace positionTypeHand {
-inline constexpr std::int64_t OK = 512;
-inline constexpr std::int64_t Scissor = 1024;
-inline constexpr std::int64_t ThumbUp = 2048;
-inline constexpr std::int64_t Palm = 4096;
-inline constexpr std::int64_t Pistol = 8192;
-inline constexpr std::int64_t Love = 16384;
-inline constexpr std::int64_t Holdup = 32768;
-inline constexpr std::int64_t Congratulate = 131072;  // 2^17, not 2^16
-inline constexpr std::int64_t FingerHeart = 262144;
-inline constexpr std::int64_t IndexFinger = 1048576;
+inline constexpr std::int64_t OK = detection_defined::triggerType::OK;
+inline constexpr std::int64_t Scissor = detection_defined::triggerType::Scissor;
+inline constexpr std::int64_t ThumbUp = detection_defined::triggerType::ThumbUp;
+inline constexpr std::int64_t Palm = detection_defined::triggerType::Palm;
+inline constexpr std::int64_t Pistol = detection_defined::triggerType::Pistol;
+inline constexpr std::int64_t Love = detection_defined::triggerType::Love;
+inline constexpr std::int64_t Holdup = detection_defined::triggerType::Holdup;
+inline constexpr std::int64_t Congratulate = detection_defined::triggerType::Congratulate;
+inline constexpr std::int64_t FingerHeart = detection_defined::triggerType::FingerHeart;
+inline constexpr std::int64_t IndexFinger = detection_defined::triggerType::IndexFinger;
 inline constexpr std::int64_t Fist = 2097152;
 inline constexpr std::int64_t Six = 4194304;
 inline constexpr std::int64_t Bless = 8388608;
