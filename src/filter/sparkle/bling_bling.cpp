@@ -1,8 +1,6 @@
 #include "filter/sparkle/bling_bling.h"
 
-#include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "filter/package_folder.h"
 #include "filter/sparkle/sparkle_draw.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/framework.h"
@@ -11,7 +9,6 @@
 #include "value/table.h"
 
 namespace glimmora::filter {
-namespace {}  // namespace
 
 std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
                                               const std::string& packageFolder, const std::string& path) {
@@ -20,34 +17,25 @@ std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
   return corelib::IFileSystem::PackagePath(packageFolder, path);
 }
 
-BlingBling::BlingBling(StylishSlotServices services)
-    : feature::FeatureModule("blingbling"), services_(std::move(services)) {}
+BlingBling::BlingBling(StylishSlotServices services) : StylishSlotModule("blingbling", std::move(services)) {}
 
 BlingBling::~BlingBling() = default;
 
 void BlingBling::Initialize(const feature::FeatureSetup& setup) {
-  cameraLayer_ = setup.layer;
-  initialized_ = false;
+  StylishSlotModule::Initialize(setup);
   showing_ = true;
 }
 
 bool BlingBling::LoadConfig(const std::string& configPath) {
-  const value::TablePtr document = core::LoadJsonFile(configPath).asTable();
-  if (!document) return false;
-  const value::TablePtr bling = document->rawget("bling").asTable();
-  if (!bling) return false;
-  const value::TablePtr config = bling->rawget("config").asTable();
-  const std::string* texture = bling->rawget("texture").asString();
-  if (!config || !texture) return false;
-  const std::optional<std::string> folder = PackageFolderOf(configPath);
-  if (!folder) return false;
-  const std::optional<SparkleSettings> settings = ReadSparkleSettings(config);
+  const std::optional<PackageSection> package = ReadPackageSection(configPath, "bling");
+  if (!package) return false;
+  const std::string* texture = package->section->rawget("texture").asString();
+  if (!texture) return false;
+  const std::optional<SparkleSettings> settings = ReadSparkleSettings(package->config);
   if (!settings) return false;
-  corelib::IFileSystem& files = services_.files;
-  const std::optional<std::string> packageFolder = files.PathAssembly(*folder);
+  const std::optional<std::string> packageFolder = EnterPackageFolder(package->folder);
   if (!packageFolder) return false;
-  files.SetResourcePath(*packageFolder + "/");
-  const std::optional<std::string> path = PackageTexturePath(files, *packageFolder, *texture);
+  const std::optional<std::string> path = PackageTexturePath(services_.files, *packageFolder, *texture);
   if (!path) {
     core::ERROR("blingbling: the sparkle texture " + *texture + " is not inside the package");
     return false;

@@ -15,11 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "feature/capabilities.h"
-#include "feature/feature_module.h"
 #include "filter/sparkle/patch_image_creator.h"
 #include "filter/sparkle/sparkle_settings.h"
-#include "filter/sparkle/stylish_services.h"
+#include "filter/sparkle/stylish_slot_module.h"
 #include "platform/blingeffect/bling_effect.h"
 #include "platform/tamrixcore/sub_mesh.h"
 #include "render/nodes/render_node.h"
@@ -32,7 +30,7 @@ namespace glimmora::filter {
 std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
                                               const std::string& packageFolder, const std::string& path);
 
-class BlingBling : public feature::FeatureModule, public feature::Showing {
+class BlingBling : public StylishSlotModule {
  public:
   static constexpr const char* kMaterial = "docs:blingbling/material/render_bling.material";
   static constexpr int kPatchSequence = -40000;
@@ -46,7 +44,6 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   bool ReleaseResource() override;
   void SetShow(bool show) override;
 
-  bool Loaded() const { return initialized_; }
   bool Showing() const { return showing_; }
   const std::string& TexturePath() const { return texturePath_; }
   const PatchImageCreator* PatchCreator() const { return patch_creator.get(); }
@@ -60,9 +57,6 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   void TearDown();
   std::optional<int> LayerSequence() const;
 
-  StylishSlotServices services_;
-  std::string cameraLayer_;
-  bool initialized_ = false;
   bool showing_ = true;
   SparkleSettings settings_;
   std::string texturePath_;
