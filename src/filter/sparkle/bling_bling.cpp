@@ -31,7 +31,7 @@ bool BlingBling::LoadConfig(const std::string& configPath) {
   if (!package) return false;
   const std::string* texture = package->section->rawget("texture").asString();
   if (!texture) return false;
-  const std::optional<SparkleSettings> settings = ReadSparkleSettings(package->config);
+  const std::optional<blingeffect::BlingEffectConfig> settings = ReadSparkleSettings(package->config);
   if (!settings) return false;
   const std::optional<std::string> packageFolder = EnterPackageFolder(package->folder);
   if (!packageFolder) return false;
@@ -56,8 +56,9 @@ std::optional<int> BlingBling::LayerSequence() const {
 }
 
 void BlingBling::Build() {
-  const blingeffect::BlingEffectConfig config =
-      SparkleConfig(settings_, static_cast<int>(resolution_.x), static_cast<int>(resolution_.y));
+  blingeffect::BlingEffectConfig config = settings_;
+  config.SetFrameWidth(static_cast<int>(resolution_.x));
+  config.SetFrameHeight(static_cast<int>(resolution_.y));
   patch_creator =
       std::make_unique<PatchImageCreator>(services_.framework, config.GetFrameWidth(),
                                           config.GetFrameHeight(), config.GetPatchSize(), kPatchSequence);

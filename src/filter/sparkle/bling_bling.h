@@ -58,7 +58,7 @@ class BlingBling : public StylishSlotModule {
   std::optional<int> LayerSequence() const;
 
   bool showing_ = true;
-  SparkleSettings settings_;
+  blingeffect::BlingEffectConfig settings_;  // the package's seven; the frame size is set at each build
   std::string texturePath_;
   maths::vector2 resolution_{0.0f};
   std::unique_ptr<PatchImageCreator> patch_creator;
