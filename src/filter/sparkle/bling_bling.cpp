@@ -59,45 +59,33 @@ void BlingBling::Build() {
   blingeffect::BlingEffectConfig config = settings_;
   config.SetFrameWidth(static_cast<int>(resolution_.x));
   config.SetFrameHeight(static_cast<int>(resolution_.y));
-  patch_creator =
-      std::make_unique<PatchImageCreator>(services_.framework, config.GetFrameWidth(),
-                                          config.GetFrameHeight(), config.GetPatchSize(), kPatchSequence);
-  bling_creator = std::make_unique<blingeffect::BlingEffect>(config);
-  rendernode = std::make_shared<render::RenderNode>();
-  rendernode->SetName("bling stream node");
-  if (const std::optional<int> sequence = LayerSequence()) rendernode->SetSequence(*sequence);
-  rendernode->SetCull(false);  // clip-space billboards: a view test would measure the wrong space
+  sparkles_.MakeDetector(services_.framework, config, kPatchSequence);
+  const auto node = std::make_shared<render::RenderNode>();
+  sparkles_.rendernode = node;
+  node->SetName("bling stream node");
+  if (const std::optional<int> sequence = LayerSequence()) node->SetSequence(*sequence);
+  node->SetCull(false);  // clip-space billboards: a view test would measure the wrong space
   pointTextureSlot_ = render::UniformSlot("POINT_TEXTURE");
   render::UniformSlot("FRAME_TEXTURE");
-  rendernode->PushTextureMetadata(pointTextureSlot_, texturePath_);
-  dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/false);
-  rendernode->SetShow(false);
-  rendernode->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  rendernode->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, dummy_stream);
-  subMesh_ = rendernode->render->CreateSubMesh();
+  node->PushTextureMetadata(pointTextureSlot_, texturePath_);
+  sparkles_.dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/false);
+  node->SetShow(false);
+  node->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  node->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, sparkles_.dummy_stream);
+  sparkles_.subMesh = node->render->CreateSubMesh();
   ++builds_;
-}
-
-void BlingBling::TearDown() {
-  if (rendernode) rendernode->Destroy();
-  rendernode = nullptr;
-  dummy_stream = nullptr;
-  subMesh_ = nullptr;
-  if (patch_creator) patch_creator->Clear();
-  patch_creator = nullptr;
-  bling_creator = nullptr;
 }
 
 void BlingBling::Update(double) {
   if (!initialized_) return;
-  if (const std::optional<int> sequence = LayerSequence()) rendernode->SetSequence(*sequence);
+  if (const std::optional<int> sequence = LayerSequence()) sparkles_.rendernode->SetSequence(*sequence);
   const maths::vector2 resolution = services_.framework.GetResolution();
   if (resolution != resolution_) {
     resolution_ = resolution;
-    TearDown();
+    sparkles_.TearDown();
     Build();
   }
-  DrawSparkles(*patch_creator, *bling_creator, *rendernode, *subMesh_, services_.cameraFrame(), showing_);
+  sparkles_.Draw(services_.cameraFrame(), showing_);
 }
 
 void BlingBling::SetShow(bool show) {
@@ -105,7 +93,7 @@ void BlingBling::SetShow(bool show) {
 }
 
 bool BlingBling::ReleaseResource() {
-  TearDown();
+  sparkles_.TearDown();
   initialized_ = false;
   showing_ = true;
   return true;
