@@ -226,8 +226,8 @@ void DetectMagic::Update(double frameTime) {
 // image), so the end stage's pictures follow the source's current one.
 void DetectMagic::FollowPictures() {
   const int diffuse = render::UniformSlot(kDiffuseSlot);
-  if (comicQuad_) comicQuad_->SetParameter(diffuse, value::Value(inputTex_));
-  if (sdkComicQuad_ && !commicCamera_)
+  if (comicPass_.quad) comicPass_.quad->SetParameter(diffuse, value::Value(inputTex_));
+  if (sdkComicQuad_ && !comicPass_.camera)
     sdkComicQuad_->SetParameter(
         diffuse, value::Value(runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture()));
 }
@@ -274,10 +274,10 @@ void DetectMagic::EnterEnd() {
   endScene_ = ShowStage(paths_.end, endSceneObjects_, endSceneIndex_);
   if (endScene_ && endScene_->GetFirstNode()) endScene_->GetFirstNode()->SetShow(false);
   tamrixcore::TexturePtr picture;
-  if (!useSDKComic_ && !commicCamera_) {
+  if (!useSDKComic_ && !comicPass_.camera) {
     core::LOG("use engine commic");
     MakeComicCamera();
-    picture = commicTex_;
+    picture = comicPass_.output;
   } else {
     core::LOG("use sdk commic");
     picture = runtime_.Get<detection_sources::videodecet>().Source().GetVideoTexture();
@@ -305,36 +305,32 @@ void DetectMagic::MakeComicCamera() {
   camera->SetClearColor({1.0f, 0.0f, 0.0f, 1.0f});
   camera->Activate();
   camera->SetSequence(kComicSequence);
-  commicRT_ = MakeViewTarget(framework, /*depthStencil=*/false);
-  commicTex_ = commicRT_->GetAttachment(tamrixcore::TA_COLOR_0);
-  camera->AttachRenderTarget(commicRT_);
-  comic_ = camera->CreatePostEffect();
-  if (comic_) {
-    comic_->CreateResource(kComicScript);
-    comic_->Enable();
+  comicPass_.target = MakeViewTarget(framework, /*depthStencil=*/false);
+  comicPass_.output = comicPass_.target->GetAttachment(tamrixcore::TA_COLOR_0);
+  camera->AttachRenderTarget(comicPass_.target);
+  comicPass_.effect = camera->CreatePostEffect();
+  if (comicPass_.effect) {
+    comicPass_.effect->CreateResource(kComicScript);
+    comicPass_.effect->Enable();
   }
   auto quad = std::make_shared<render::QuadNode>();
   quad->CreateResource(DefiendText("flip_material_path"), /*flip=*/false, /*flat=*/false);
   quad->SetSequence(kComicSequence);
   quad->SetCull(false);
   quad->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(inputTex_));
-  commicCamera_ = std::move(camera);
-  comicQuad_ = std::move(quad);
+  comicPass_.camera = std::move(camera);
+  comicPass_.quad = std::move(quad);
 }
 
 void DetectMagic::RemoveComicCamera() {
-  if (!commicCamera_) return;
-  if (comic_) {
-    comic_->Disable();
-    commicCamera_->DeletePostEffect(*comic_);
+  if (!comicPass_.camera) return;
+  if (comicPass_.effect) {
+    comicPass_.effect->Disable();
+    comicPass_.camera->DeletePostEffect(*comicPass_.effect);
   }
-  commicCamera_->Destroy();
-  if (comicQuad_) comicQuad_->Destroy();
-  commicCamera_ = nullptr;
-  comicQuad_ = nullptr;
-  comic_ = nullptr;
-  commicRT_ = nullptr;
-  commicTex_ = nullptr;
+  comicPass_.camera->Destroy();
+  if (comicPass_.quad) comicPass_.quad->Destroy();
+  comicPass_ = {};
 }
 
 void DetectMagic::DestroyOverlay() {

@@ -90,8 +90,8 @@ class DetectMagic {
   const EditorScenePtr& startScene() const { return startScene_; }
   const EditorScenePtr& endScene() const { return endScene_; }
   const std::shared_ptr<render::QuadNode>& sdkComicQuad() const { return sdkComicQuad_; }
-  const std::shared_ptr<render::CameraNode>& commicCamera() const { return commicCamera_; }
-  const tamrixcore::TexturePtr& commicTex() const { return commicTex_; }
+  const std::shared_ptr<render::CameraNode>& commicCamera() const { return comicPass_.camera; }
+  const tamrixcore::TexturePtr& commicTex() const { return comicPass_.output; }
   const tamrixcore::TexturePtr& inputTex() const { return inputTex_; }
   const sound::soundplayer* music() const { return music_.get(); }
 
@@ -134,11 +134,16 @@ class DetectMagic {
   std::unique_ptr<sound::soundplayer> music_;
   tamrixcore::TexturePtr inputTex_;
   std::shared_ptr<render::QuadNode> sdkComicQuad_;
-  std::shared_ptr<render::CameraNode> commicCamera_;
-  tamrixcore::RenderTargetPtr commicRT_;
-  tamrixcore::TexturePtr commicTex_;
-  std::shared_ptr<render::PostEffect> comic_;
-  std::shared_ptr<render::QuadNode> comicQuad_;
+  // The desktop's comic picture: the "ComicCamera" draws the quad over the input through the comic
+  // post effect into its target, whose colour is the picture.
+  struct ComicPass {
+    std::shared_ptr<render::CameraNode> camera;
+    std::shared_ptr<render::QuadNode> quad;
+    std::shared_ptr<render::PostEffect> effect;
+    tamrixcore::RenderTargetPtr target;
+    tamrixcore::TexturePtr output;
+  };
+  ComicPass comicPass_;
   std::function<void()> collectGarbage_;
 };
 

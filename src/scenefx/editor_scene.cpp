@@ -84,10 +84,7 @@ void EditorScene::Initialize() {
   firstquadnode_ = nullptr;
   index_ = nullptr;
   enable_ = true;
-  srgb2normal_camera_ = nullptr;
-  srgb2normal_rt_ = nullptr;
-  srgb2normal_quad_ = nullptr;
-  srgbOutputTex_ = nullptr;
+  srgb2normal_ = {};
 }
 
 void EditorScene::ForgetLoaded() {
@@ -210,7 +207,7 @@ void EditorScene::InsertGroup(const std::vector<render::InsertedCamera>& group, 
     auto scene = self.lock();
     if (!scene) return nullptr;
     if (scene->passThrough_) return scene->inputtex_;
-    return srgb ? scene->srgbOutputTex_ : scene->outputtex_;
+    return srgb ? scene->srgb2normal_.output : scene->outputtex_;
   };
   index_ = queue_.InsertCameras(insertLayer_, group, setInput, getOutput, onSequence);
 }
@@ -234,11 +231,11 @@ void EditorScene::OnSequenceChanged() {
     firstquadnode_->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(inputtex_));
   }
   // The sRGB pass reads the group's output, so it draws right after the group's last camera.
-  if (srgb2normal_camera_ && any) srgb2normal_camera_->SetSequence(last + 1);
+  if (srgb2normal_.camera && any) srgb2normal_.camera->SetSequence(last + 1);
 }
 
 void EditorScene::SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence) {
-  if (!srgb2normal_camera_) {
+  if (!srgb2normal_.camera) {
     auto camera = std::make_shared<render::CameraNode>();
     camera->Activate();
     camera->ChangeResolution(framework_.GetResolution());
@@ -247,22 +244,22 @@ void EditorScene::SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence
     camera->SetLayerMaskNothing();
     camera->SetSequenceCulling(false);
     camera->AddLayerMask(EditorSceneSrgb2NormalMask);
-    srgb2normal_camera_ = std::move(camera);
+    srgb2normal_.camera = std::move(camera);
   }
-  if (!srgb2normal_rt_) {
-    srgb2normal_rt_ = MakeViewTarget(framework_, /*depthStencil=*/true);
-    srgbOutputTex_ = srgb2normal_rt_->GetAttachment(tamrixcore::TA_COLOR_0);
-    srgb2normal_camera_->AttachRenderTarget(srgb2normal_rt_);
+  if (!srgb2normal_.target) {
+    srgb2normal_.target = MakeViewTarget(framework_, /*depthStencil=*/true);
+    srgb2normal_.output = srgb2normal_.target->GetAttachment(tamrixcore::TA_COLOR_0);
+    srgb2normal_.camera->AttachRenderTarget(srgb2normal_.target);
   }
-  if (!srgb2normal_quad_) {
+  if (!srgb2normal_.quad) {
     auto quad = std::make_shared<render::QuadNode>();
     quad->CreateResource(kLinearToGammaMaterial, /*flip=*/true, /*flat=*/false);
     quad->SetShow(true);
     quad->SetCull(false);
     quad->SetLayer(EditorSceneSrgb2NormalMask);
-    srgb2normal_quad_ = std::move(quad);
+    srgb2normal_.quad = std::move(quad);
   }
-  srgb2normal_quad_->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(outputtex_));
+  srgb2normal_.quad->SetParameter(render::UniformSlot(kDiffuseSlot), value::Value(outputtex_));
 }
 
 void EditorScene::Update(double frameTime) {
@@ -414,15 +411,12 @@ void EditorScene::RemoveCurrentSceneCameras() {
 }
 
 void EditorScene::ReleaseSrgbPass() {
-  if (srgb2normal_camera_ && srgb2normal_rt_) {
-    srgb2normal_camera_->DetachRenderTarget();
-    srgb2normal_camera_->Destroy();
-    if (srgb2normal_quad_) srgb2normal_quad_->Destroy();
+  if (srgb2normal_.camera && srgb2normal_.target) {
+    srgb2normal_.camera->DetachRenderTarget();
+    srgb2normal_.camera->Destroy();
+    if (srgb2normal_.quad) srgb2normal_.quad->Destroy();
   }
-  srgb2normal_camera_ = nullptr;
-  srgb2normal_rt_ = nullptr;
-  srgb2normal_quad_ = nullptr;
-  srgbOutputTex_ = nullptr;
+  srgb2normal_ = {};
 }
 
 void EditorScene::ReleaseResource() {

@@ -126,9 +126,9 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   }
   const tamrixcore::NodePtr& cpuEmitter() const { return cpuEmitter_; }
   const tamrixcore::RenderTargetPtr& mainrt() const { return mainrt_; }
-  const std::shared_ptr<render::CameraNode>& srgb2normal_camera() const { return srgb2normal_camera_; }
-  const std::shared_ptr<render::QuadNode>& srgb2normal_quad() const { return srgb2normal_quad_; }
-  const tamrixcore::TexturePtr& srgbOutputTex() const { return srgbOutputTex_; }
+  const std::shared_ptr<render::CameraNode>& srgb2normal_camera() const { return srgb2normal_.camera; }
+  const std::shared_ptr<render::QuadNode>& srgb2normal_quad() const { return srgb2normal_.quad; }
+  const tamrixcore::TexturePtr& srgbOutputTex() const { return srgb2normal_.output; }
 
   // What a release runs last: a full collection of the script state (none unless given).
   void SetGarbageCollector(std::function<void()> collect) { collectGarbage_ = std::move(collect); }
@@ -178,10 +178,15 @@ class EditorScene : public std::enable_shared_from_this<EditorScene> {
   render::InsertedCameraQueuePtr index_;
   bool passThrough_ = false;
   bool enable_ = true;
-  std::shared_ptr<render::CameraNode> srgb2normal_camera_;
-  tamrixcore::RenderTargetPtr srgb2normal_rt_;
-  std::shared_ptr<render::QuadNode> srgb2normal_quad_;
-  tamrixcore::TexturePtr srgbOutputTex_;
+  // The sRGB pass of advanced shading: its camera, drawing the quad over the group's output into its
+  // target, whose colour is the scene's output.
+  struct SrgbPass {
+    std::shared_ptr<render::CameraNode> camera;
+    tamrixcore::RenderTargetPtr target;
+    std::shared_ptr<render::QuadNode> quad;
+    tamrixcore::TexturePtr output;
+  };
+  SrgbPass srgb2normal_;
   std::function<void()> collectGarbage_;
 };
 

@@ -17,9 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "filter/builtin/builtin_services.h"
-#include "filter/builtin/main_script.h"
-#include "filter/builtin/package_effect.h"
+#include "filter/builtin/package_main_script.h"
 #include "maths/maths.h"
 
 namespace glimmora::filter {
@@ -49,10 +47,10 @@ struct DollyStep {
 };
 DollyStep DollyCurveAt(const std::vector<DollyKey>& keys, std::size_t key, double time);
 
-class DollyMain final : public MainScript {
+class DollyMain final : public PackageMainScript {
  public:
   DollyMain(BuiltinFilterServices services, const DollyPackage& package)
-      : services_(std::move(services)), package_(package) {}
+      : PackageMainScript(std::move(services)), package_(package) {}
 
   void Initialize(const value::Value& camera, const value::Value& rootconfig) override;
   void Update(double dt) override;
@@ -61,7 +59,6 @@ class DollyMain final : public MainScript {
 
   double time() const { return time_; }
   bool flag() const { return flag_; }
-  const PackageEffect& Effect() const { return effect_; }
 
  private:
   void UpdateCenter();
@@ -71,9 +68,7 @@ class DollyMain final : public MainScript {
   void Send(double zoom, double amp);
   std::string ResourceFolder() const;
 
-  BuiltinFilterServices services_;
   const DollyPackage& package_;
-  PackageEffect effect_;
   double time_ = 0.0;
   std::size_t t_ = 1;
   maths::vector2 center_{0.0f, 0.0f};

@@ -7,29 +7,23 @@
 // after a recording start the full ring shows it again in the third.
 #include <vector>
 
-#include "filter/builtin/builtin_services.h"
-#include "filter/builtin/main_script.h"
-#include "filter/builtin/package_effect.h"
+#include "filter/builtin/package_main_script.h"
 #include "platform/tamrixcore/texture_entity.h"
 
 namespace glimmora::filter {
 
-class HistoricalRgbMain final : public MainScript {
+class HistoricalRgbMain final : public PackageMainScript {
  public:
   static constexpr double kRgbScale = 4.0;
 
-  explicit HistoricalRgbMain(BuiltinFilterServices services) : services_(std::move(services)) {}
+  using PackageMainScript::PackageMainScript;
 
   void Initialize(const value::Value& camera, const value::Value& rootconfig) override;
   void Update(double dt) override;
   void OnRecordStart() override;
   void Exit() override;
 
-  const PackageEffect& Effect() const { return effect_; }
-
  private:
-  BuiltinFilterServices services_;
-  PackageEffect effect_;
   int time_ = 0;
   bool enable_ = false;
   std::vector<tamrixcore::TexturePtr> texrgb_;

@@ -9,9 +9,7 @@
 #include <memory>
 
 #include "detection/detection_fwd.h"
-#include "filter/builtin/builtin_services.h"
-#include "filter/builtin/main_script.h"
-#include "filter/builtin/package_effect.h"
+#include "filter/builtin/package_main_script.h"
 #include "maths/maths.h"
 
 namespace glimmora::filter {
@@ -24,7 +22,7 @@ struct RippleSlot {
   double disfactor = 20.0;
 };
 
-class RippleMain final : public MainScript {
+class RippleMain final : public PackageMainScript {
  public:
   static constexpr double kSpeed = 0.85;
   static constexpr double kWaveWidth = 0.18;
@@ -32,7 +30,7 @@ class RippleMain final : public MainScript {
   static constexpr double kFingerSize = 0.1;
   static constexpr double kRestartRadius = 0.75;
 
-  explicit RippleMain(BuiltinFilterServices services) : services_(std::move(services)) {}
+  using PackageMainScript::PackageMainScript;
 
   void Initialize(const value::Value& camera, const value::Value& rootconfig) override;
   void Update(double dt) override;
@@ -42,7 +40,6 @@ class RippleMain final : public MainScript {
   // The slot of the newest ripple, from 1.
   int num() const { return num_; }
   const RippleSlot& Slot(int n) const { return slots_[static_cast<std::size_t>(n - 1)]; }
-  const PackageEffect& Effect() const { return effect_; }
 
  private:
   bool StartsRipple(const detection::actioninfo& action) const;
@@ -50,8 +47,6 @@ class RippleMain final : public MainScript {
   void ResetSlots();
   void Send();
 
-  BuiltinFilterServices services_;
-  PackageEffect effect_;
   std::unique_ptr<FilterSound> sound_;
   std::array<RippleSlot, 3> slots_;
   double time_ = 0.0;

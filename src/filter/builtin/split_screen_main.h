@@ -6,16 +6,14 @@
 // weakly and the script holds it, so the callback ends with the script object.
 #include <memory>
 
-#include "filter/builtin/builtin_services.h"
-#include "filter/builtin/main_script.h"
-#include "filter/builtin/package_effect.h"
+#include "filter/builtin/package_main_script.h"
 #include "value/function.h"
 
 namespace glimmora::filter {
 
-class SplitScreenMain final : public MainScript {
+class SplitScreenMain final : public PackageMainScript {
  public:
-  explicit SplitScreenMain(BuiltinFilterServices services) : services_(std::move(services)) {}
+  using PackageMainScript::PackageMainScript;
 
   void Initialize(const value::Value& camera, const value::Value& rootconfig) override;
   void Update(double) override {}
@@ -25,13 +23,10 @@ class SplitScreenMain final : public MainScript {
   // The new-frame callback's step.
   void OnNewFrame();
   int count() const { return count_; }
-  const PackageEffect& Effect() const { return effect_; }
 
  private:
   void SendPanes(double panes);
 
-  BuiltinFilterServices services_;
-  PackageEffect effect_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   value::FunctionPtr callback_;
   int count_ = 0;

@@ -7,21 +7,20 @@
 namespace glimmora::filter {
 
 const posteffect::ComicLayout& FilterComicLayout() {
-  static const posteffect::ComicLayout layout = [] {
-    posteffect::ComicLayout l;
-    l.queue = 320;
-    l.materials = {"docs:/material/labcolor.material", "docs:/material/dirmap.material",
-                   "docs:/material/dirblur.material",  "docs:/material/dirfinal.material",
-                   "docs:/material/disgauss.material", "docs:/material/outline1.material",
-                   "docs:/material/outline2.material", "docs:/material/comic.material"};
-    l.preLutField = "preImagePath";
-    l.lutField = "imagePath";
-    l.preLutDefault = "ress:filter/resource/lut_pre.png";
-    l.lutDefault = "ress:filter/resource/lut.png";
-    l.firstTables = l.laterTables = posteffect::TextureLoad::Linear();
-    l.passForm = false;
-    return l;
-  }();
+  static const posteffect::ComicLayout layout{
+      .queue = 320,
+      .queueField = {},  // the filter keeps no queue field
+      .materials = {"docs:/material/labcolor.material", "docs:/material/dirmap.material",
+                    "docs:/material/dirblur.material", "docs:/material/dirfinal.material",
+                    "docs:/material/disgauss.material", "docs:/material/outline1.material",
+                    "docs:/material/outline2.material", "docs:/material/comic.material"},
+      .preLutField = "preImagePath",
+      .lutField = "imagePath",
+      .preLutDefault = "ress:filter/resource/lut_pre.png",
+      .lutDefault = "ress:filter/resource/lut.png",
+      .firstTables = posteffect::TextureLoad::Linear(),
+      .laterTables = posteffect::TextureLoad::Linear(),
+      .passForm = false};
   return layout;
 }
 

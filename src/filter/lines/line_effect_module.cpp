@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "filter/package_folder.h"
 #include "filter/sparkle/readable_target.h"
-#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/framework.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/queue/render_queue.h"
@@ -27,14 +24,9 @@ std::optional<int> CountAt(const value::TablePtr& config, const char* key) {
 }  // namespace
 
 LineEffectModule::LineEffectModule(StylishSlotServices services)
-    : feature::FeatureModule("line"), services_(std::move(services)) {}
+    : StylishSlotModule("line", std::move(services)) {}
 
 LineEffectModule::~LineEffectModule() = default;
-
-void LineEffectModule::Initialize(const feature::FeatureSetup& setup) {
-  cameraLayer_ = setup.layer;
-  initialized_ = false;
-}
 
 std::optional<LineEffectModule::Settings> LineEffectModule::ReadSettings(const value::TablePtr& config) {
   const std::optional<int> lines = CountAt(config, "line_num");
@@ -50,25 +42,16 @@ std::optional<LineEffectModule::Settings> LineEffectModule::ReadSettings(const v
 }
 
 bool LineEffectModule::LoadConfig(const std::string& configPath) {
-  const value::TablePtr document = core::LoadJsonFile(configPath).asTable();
-  if (!document) return false;
-  const value::TablePtr line = document->rawget("line").asTable();
-  if (!line) return false;
-  const value::TablePtr config = line->rawget("config").asTable();
-  if (!config) return false;
-  const std::optional<std::string> folder = PackageFolderOf(configPath);
-  if (!folder) return false;
-  const std::optional<Settings> settings = ReadSettings(config);
+  const std::optional<PackageSection> package = ReadPackageSection(configPath, "line");
+  if (!package) return false;
+  const std::optional<Settings> settings = ReadSettings(package->config);
   if (!settings) return false;
   const std::shared_ptr<render::CameraNode> layerCamera = services_.queue.GetCamera(cameraLayer_);
   if (!layerCamera) {
     core::ERROR("line: the layer " + cameraLayer_ + " has no camera; the lines are not loaded");
     return false;
   }
-  corelib::IFileSystem& files = services_.files;
-  const std::optional<std::string> packageFolder = files.PathAssembly(*folder);
-  if (!packageFolder) return false;
-  files.SetResourcePath(*packageFolder + "/");
+  if (!EnterPackageFolder(package->folder)) return false;
   if (initialized_) ReleaseResource();  // the entry releases first; a second load replaces the first
   settings_ = *settings;
   Build(layerCamera->GetSequence());

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "feature/capabilities.h"
-#include "feature/feature_module.h"
-#include "filter/sparkle/stylish_services.h"
+#include "filter/sparkle/stylish_slot_module.h"
 #include "platform/lineeffect/line_effect.h"
 #include "render/frames/historical_frame_base.h"
 #include "render/nodes/camera_node.h"
@@ -28,7 +26,7 @@
 
 namespace glimmora::filter {
 
-class LineEffectModule : public feature::FeatureModule, public feature::Showing {
+class LineEffectModule : public StylishSlotModule {
  public:
   static constexpr const char* kMotionMaterial = "docs:lineeffect/material/line.material";
   static constexpr const char* kRingMaterial = "comm:documents/material/imageblit.material";
@@ -38,13 +36,11 @@ class LineEffectModule : public feature::FeatureModule, public feature::Showing 
   explicit LineEffectModule(StylishSlotServices services);
   ~LineEffectModule() override;
 
-  void Initialize(const feature::FeatureSetup& setup) override;
   bool LoadConfig(const std::string& configPath) override;
   void Update(double timespan) override;
   bool ReleaseResource() override;
   void SetShow(bool show) override;
 
-  bool Loaded() const { return initialized_; }
   const lineeffect::LineEffect* Simulation() const { return line_system.get(); }
   const render::HistoricalFrameBase* Ring() const { return history_frame_manager.get(); }
   const std::shared_ptr<render::CameraNode>& MotionCamera() const { return motion_detect_camera; }
@@ -64,9 +60,6 @@ class LineEffectModule : public feature::FeatureModule, public feature::Showing 
   void Build(int layerSequence);
   void MakeMotionPass(int layerSequence);
 
-  StylishSlotServices services_;
-  std::string cameraLayer_;
-  bool initialized_ = false;
   Settings settings_{};
   std::unique_ptr<lineeffect::LineEffect> line_system;
   std::unique_ptr<render::HistoricalFrameBase> history_frame_manager;

@@ -260,29 +260,28 @@ void BlingBehavior::Build() {
   if (!camera_) return;
   const blingeffect::BlingEffectConfig config = Config();
   if (!passLayer_) passLayer_ = NextPassLayer();
-  patch_creator = std::make_unique<PatchImageCreator>(
-      runtime::Current().Get<tamrixcore::Engine>().GetFramework(), config.GetFrameWidth(),
-      config.GetFrameHeight(), config.GetPatchSize(), kPatchSequence, passLayer_);
-  bling_creator = std::make_unique<blingeffect::BlingEffect>(config);
-  rendernode = std::make_shared<render::RenderNode>();
-  rendernode->SetLayer(camera_->GetLayerMask());
+  sparkles_.MakeDetector(runtime::Current().Get<tamrixcore::Engine>().GetFramework(), config, kPatchSequence,
+                         passLayer_);
+  const auto node = std::make_shared<render::RenderNode>();
+  sparkles_.rendernode = node;
+  node->SetLayer(camera_->GetLayerMask());
   if (core::Flags().editor)
-    rendernode->SetSequence(camera_->GetSequence());
+    node->SetSequence(camera_->GetSequence());
   else
-    rendernode->SetResourceType(camera_->GetResourceType());
-  rendernode->SetCull(false);
+    node->SetResourceType(camera_->GetResourceType());
+  node->SetCull(false);
   const int point = render::UniformSlot("POINT_TEXTURE"),
             second = render::UniformSlot("SECOND_POINT_TEXTURE");
   render::UniformSlot("FRAME_TEXTURE");
   const int blend = render::UniformSlot("BLEND_MODE");
-  rendernode->SetName("bling stream node");
-  rendernode->PushTextureMetadata(point, texturePathAbs_);
-  rendernode->PushTextureMetadata(second, secondTexturePathAbs_);
-  dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/true);
-  rendernode->SetShow(false);
-  rendernode->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, dummy_stream);
-  rendernode->SetParameter(blend, value::Num(static_cast<double>(blend_mode_)));
-  subMesh_ = rendernode->render->CreateSubMesh();
+  node->SetName("bling stream node");
+  node->PushTextureMetadata(point, texturePathAbs_);
+  node->PushTextureMetadata(second, secondTexturePathAbs_);
+  sparkles_.dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/true);
+  node->SetShow(false);
+  node->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, sparkles_.dummy_stream);
+  node->SetParameter(blend, value::Num(static_cast<double>(blend_mode_)));
+  sparkles_.subMesh = node->render->CreateSubMesh();
   CameraInput = std::make_shared<tamrixcore::TextureEntity>();
   CameraInput->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
       std::string(engine::DeviceResource::DEVICE_CAPTURE)));
@@ -292,13 +291,7 @@ void BlingBehavior::Build() {
 }
 
 void BlingBehavior::TearDown() {
-  if (rendernode) rendernode->Destroy();
-  rendernode = nullptr;
-  if (patch_creator) patch_creator->Clear();
-  patch_creator = nullptr;
-  bling_creator = nullptr;
-  dummy_stream = nullptr;
-  subMesh_ = nullptr;
+  sparkles_.TearDown();
   initialized_ = false;
 }
 
@@ -312,7 +305,7 @@ void BlingBehavior::_OnUpdate(double) {
     Build();
     if (!initialized_) return;
   }
-  DrawSparkles(*patch_creator, *bling_creator, *rendernode, *subMesh_, CameraInput, /*show=*/true);
+  sparkles_.Draw(CameraInput, /*show=*/true);
 }
 
 void BlingBehavior::_OnDestroy() {

@@ -25,6 +25,7 @@
 
 #include "core/behavior/orvel_behavior.h"
 #include "filter/sparkle/patch_image_creator.h"
+#include "filter/sparkle/sparkle_draw.h"
 #include "platform/blingeffect/bling_effect.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "render/nodes/render_node.h"
@@ -79,9 +80,9 @@ class BlingBehavior : public core::OrvelBehavior {
 
   bool Built() const { return initialized_; }
   int Builds() const { return builds_; }
-  const PatchImageCreator* PatchCreator() const { return patch_creator.get(); }
-  const blingeffect::BlingEffect* Detector() const { return bling_creator.get(); }
-  const std::shared_ptr<render::RenderNode>& Node() const { return rendernode; }
+  const PatchImageCreator* PatchCreator() const { return sparkles_.patch_creator.get(); }
+  const blingeffect::BlingEffect* Detector() const { return sparkles_.bling_creator.get(); }
+  const std::shared_ptr<render::RenderNode>& Node() const { return sparkles_.rendernode; }
   const std::string& TexturePathAbs() const { return texturePathAbs_; }
 
  protected:
@@ -116,11 +117,7 @@ class BlingBehavior : public core::OrvelBehavior {
   std::string texturePathAbs_, secondTexturePathAbs_;
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
   bool initialized_ = false;
-  std::unique_ptr<PatchImageCreator> patch_creator;
-  std::unique_ptr<blingeffect::BlingEffect> bling_creator;
-  std::shared_ptr<render::RenderNode> rendernode;
-  tamrixcore::VertexStreamPtr dummy_stream;
-  tamrixcore::SubMeshPtr subMesh_;
+  SparkleParts sparkles_;
   tamrixcore::TexturePtr CameraInput;
   tamrixcore::LayerMask passLayer_ = 0;
   // A scale the guard refused, kept until the other bound lets it in (a scene read sets the two in

@@ -1,8 +1,6 @@
 #include "filter/sparkle/bling_bling.h"
 
-#include "core/json/orvel_json.h"
 #include "core/logging.h"
-#include "filter/package_folder.h"
 #include "filter/sparkle/sparkle_draw.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/framework.h"
@@ -11,7 +9,6 @@
 #include "value/table.h"
 
 namespace glimmora::filter {
-namespace {}  // namespace
 
 std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
                                               const std::string& packageFolder, const std::string& path) {
@@ -20,34 +17,25 @@ std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
   return corelib::IFileSystem::PackagePath(packageFolder, path);
 }
 
-BlingBling::BlingBling(StylishSlotServices services)
-    : feature::FeatureModule("blingbling"), services_(std::move(services)) {}
+BlingBling::BlingBling(StylishSlotServices services) : StylishSlotModule("blingbling", std::move(services)) {}
 
 BlingBling::~BlingBling() = default;
 
 void BlingBling::Initialize(const feature::FeatureSetup& setup) {
-  cameraLayer_ = setup.layer;
-  initialized_ = false;
+  StylishSlotModule::Initialize(setup);
   showing_ = true;
 }
 
 bool BlingBling::LoadConfig(const std::string& configPath) {
-  const value::TablePtr document = core::LoadJsonFile(configPath).asTable();
-  if (!document) return false;
-  const value::TablePtr bling = document->rawget("bling").asTable();
-  if (!bling) return false;
-  const value::TablePtr config = bling->rawget("config").asTable();
-  const std::string* texture = bling->rawget("texture").asString();
-  if (!config || !texture) return false;
-  const std::optional<std::string> folder = PackageFolderOf(configPath);
-  if (!folder) return false;
-  const std::optional<SparkleSettings> settings = ReadSparkleSettings(config);
+  const std::optional<PackageSection> package = ReadPackageSection(configPath, "bling");
+  if (!package) return false;
+  const std::string* texture = package->section->rawget("texture").asString();
+  if (!texture) return false;
+  const std::optional<blingeffect::BlingEffectConfig> settings = ReadSparkleSettings(package->config);
   if (!settings) return false;
-  corelib::IFileSystem& files = services_.files;
-  const std::optional<std::string> packageFolder = files.PathAssembly(*folder);
+  const std::optional<std::string> packageFolder = EnterPackageFolder(package->folder);
   if (!packageFolder) return false;
-  files.SetResourcePath(*packageFolder + "/");
-  const std::optional<std::string> path = PackageTexturePath(files, *packageFolder, *texture);
+  const std::optional<std::string> path = PackageTexturePath(services_.files, *packageFolder, *texture);
   if (!path) {
     core::ERROR("blingbling: the sparkle texture " + *texture + " is not inside the package");
     return false;
@@ -68,47 +56,36 @@ std::optional<int> BlingBling::LayerSequence() const {
 }
 
 void BlingBling::Build() {
-  const blingeffect::BlingEffectConfig config =
-      SparkleConfig(settings_, static_cast<int>(resolution_.x), static_cast<int>(resolution_.y));
-  patch_creator =
-      std::make_unique<PatchImageCreator>(services_.framework, config.GetFrameWidth(),
-                                          config.GetFrameHeight(), config.GetPatchSize(), kPatchSequence);
-  bling_creator = std::make_unique<blingeffect::BlingEffect>(config);
-  rendernode = std::make_shared<render::RenderNode>();
-  rendernode->SetName("bling stream node");
-  if (const std::optional<int> sequence = LayerSequence()) rendernode->SetSequence(*sequence);
-  rendernode->SetCull(false);  // clip-space billboards: a view test would measure the wrong space
+  blingeffect::BlingEffectConfig config = settings_;
+  config.SetFrameWidth(static_cast<int>(resolution_.x));
+  config.SetFrameHeight(static_cast<int>(resolution_.y));
+  sparkles_.MakeDetector(services_.framework, config, kPatchSequence);
+  const auto node = std::make_shared<render::RenderNode>();
+  sparkles_.rendernode = node;
+  node->SetName("bling stream node");
+  if (const std::optional<int> sequence = LayerSequence()) node->SetSequence(*sequence);
+  node->SetCull(false);  // clip-space billboards: a view test would measure the wrong space
   pointTextureSlot_ = render::UniformSlot("POINT_TEXTURE");
   render::UniformSlot("FRAME_TEXTURE");
-  rendernode->PushTextureMetadata(pointTextureSlot_, texturePath_);
-  dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/false);
-  rendernode->SetShow(false);
-  rendernode->SetJobType(tamrixcore::JT_SYNCHRONOUS);
-  rendernode->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, dummy_stream);
-  subMesh_ = rendernode->render->CreateSubMesh();
+  node->PushTextureMetadata(pointTextureSlot_, texturePath_);
+  sparkles_.dummy_stream = BillboardRoom(config.GetMaxBlingNum(), /*twoTextures=*/false);
+  node->SetShow(false);
+  node->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  node->CreateResource(kMaterial, tamrixcore::RM_TRIANGLES, sparkles_.dummy_stream);
+  sparkles_.subMesh = node->render->CreateSubMesh();
   ++builds_;
-}
-
-void BlingBling::TearDown() {
-  if (rendernode) rendernode->Destroy();
-  rendernode = nullptr;
-  dummy_stream = nullptr;
-  subMesh_ = nullptr;
-  if (patch_creator) patch_creator->Clear();
-  patch_creator = nullptr;
-  bling_creator = nullptr;
 }
 
 void BlingBling::Update(double) {
   if (!initialized_) return;
-  if (const std::optional<int> sequence = LayerSequence()) rendernode->SetSequence(*sequence);
+  if (const std::optional<int> sequence = LayerSequence()) sparkles_.rendernode->SetSequence(*sequence);
   const maths::vector2 resolution = services_.framework.GetResolution();
   if (resolution != resolution_) {
     resolution_ = resolution;
-    TearDown();
+    sparkles_.TearDown();
     Build();
   }
-  DrawSparkles(*patch_creator, *bling_creator, *rendernode, *subMesh_, services_.cameraFrame(), showing_);
+  sparkles_.Draw(services_.cameraFrame(), showing_);
 }
 
 void BlingBling::SetShow(bool show) {
@@ -116,7 +93,7 @@ void BlingBling::SetShow(bool show) {
 }
 
 bool BlingBling::ReleaseResource() {
-  TearDown();
+  sparkles_.TearDown();
   initialized_ = false;
   showing_ = true;
   return true;

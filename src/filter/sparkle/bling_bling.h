@@ -15,11 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "feature/capabilities.h"
-#include "feature/feature_module.h"
 #include "filter/sparkle/patch_image_creator.h"
+#include "filter/sparkle/sparkle_draw.h"
 #include "filter/sparkle/sparkle_settings.h"
-#include "filter/sparkle/stylish_services.h"
+#include "filter/sparkle/stylish_slot_module.h"
 #include "platform/blingeffect/bling_effect.h"
 #include "platform/tamrixcore/sub_mesh.h"
 #include "render/nodes/render_node.h"
@@ -32,7 +31,7 @@ namespace glimmora::filter {
 std::optional<std::string> PackageTexturePath(const corelib::IFileSystem& files,
                                               const std::string& packageFolder, const std::string& path);
 
-class BlingBling : public feature::FeatureModule, public feature::Showing {
+class BlingBling : public StylishSlotModule {
  public:
   static constexpr const char* kMaterial = "docs:blingbling/material/render_bling.material";
   static constexpr int kPatchSequence = -40000;
@@ -46,32 +45,23 @@ class BlingBling : public feature::FeatureModule, public feature::Showing {
   bool ReleaseResource() override;
   void SetShow(bool show) override;
 
-  bool Loaded() const { return initialized_; }
   bool Showing() const { return showing_; }
   const std::string& TexturePath() const { return texturePath_; }
-  const PatchImageCreator* PatchCreator() const { return patch_creator.get(); }
-  const blingeffect::BlingEffect* Detector() const { return bling_creator.get(); }
-  const std::shared_ptr<render::RenderNode>& Node() const { return rendernode; }
-  const tamrixcore::SubMeshPtr& DrawnPart() const { return subMesh_; }
+  const PatchImageCreator* PatchCreator() const { return sparkles_.patch_creator.get(); }
+  const blingeffect::BlingEffect* Detector() const { return sparkles_.bling_creator.get(); }
+  const std::shared_ptr<render::RenderNode>& Node() const { return sparkles_.rendernode; }
+  const tamrixcore::SubMeshPtr& DrawnPart() const { return sparkles_.subMesh; }
   int Builds() const { return builds_; }
 
  private:
   void Build();
-  void TearDown();
   std::optional<int> LayerSequence() const;
 
-  StylishSlotServices services_;
-  std::string cameraLayer_;
-  bool initialized_ = false;
   bool showing_ = true;
-  SparkleSettings settings_;
+  blingeffect::BlingEffectConfig settings_;  // the package's seven; the frame size is set at each build
   std::string texturePath_;
   maths::vector2 resolution_{0.0f};
-  std::unique_ptr<PatchImageCreator> patch_creator;
-  std::unique_ptr<blingeffect::BlingEffect> bling_creator;
-  std::shared_ptr<render::RenderNode> rendernode;
-  tamrixcore::VertexStreamPtr dummy_stream;
-  tamrixcore::SubMeshPtr subMesh_;
+  SparkleParts sparkles_;
   int pointTextureSlot_ = 0;
   int builds_ = 0;
 };

@@ -21,17 +21,32 @@ tamrixcore::VertexStreamPtr BillboardRoom(std::int64_t sparkles, bool twoTexture
   return stream;
 }
 
-void DrawSparkles(PatchImageCreator& creator, blingeffect::BlingEffect& detector, render::RenderNode& node,
-                  tamrixcore::SubMesh& part, const tamrixcore::TexturePtr& frame, bool show) {
-  const tamrixcore::VertexStreamPtr stream = detector.GetBlingBillboard(creator.CreatePatchImage(frame));
+void SparkleParts::MakeDetector(tamrixcore::Framework& framework,
+                                const blingeffect::BlingEffectConfig& config, int sequence,
+                                tamrixcore::LayerMask layer) {
+  patch_creator = std::make_unique<PatchImageCreator>(
+      framework, config.GetFrameWidth(), config.GetFrameHeight(), config.GetPatchSize(), sequence, layer);
+  bling_creator = std::make_unique<blingeffect::BlingEffect>(config);
+}
+
+void SparkleParts::Draw(const tamrixcore::TexturePtr& frame, bool show) {
+  const tamrixcore::VertexStreamPtr stream =
+      bling_creator->GetBlingBillboard(patch_creator->CreatePatchImage(frame));
   if (!stream) {
-    node.SetShow(false);
+    rendernode->SetShow(false);
     return;
   }
-  node.SetShow(show);
-  node.SetParameter(render::UniformSlot("FRAME_TEXTURE"), frame ? value::Value(frame) : value::Value());
-  node.render->ChangeVertexBuffer(stream);
-  part.SetDrawRange(0, static_cast<std::int64_t>(detector.GetBlingNum()) * 6);
+  rendernode->SetShow(show);
+  rendernode->SetParameter(render::UniformSlot("FRAME_TEXTURE"),
+                           frame ? value::Value(frame) : value::Value());
+  rendernode->render->ChangeVertexBuffer(stream);
+  subMesh->SetDrawRange(0, static_cast<std::int64_t>(bling_creator->GetBlingNum()) * 6);
+}
+
+void SparkleParts::TearDown() {
+  if (rendernode) rendernode->Destroy();
+  if (patch_creator) patch_creator->Clear();
+  *this = {};
 }
 
 }  // namespace glimmora::filter

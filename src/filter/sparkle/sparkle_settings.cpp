@@ -27,9 +27,8 @@ std::optional<int> WholeAt(const value::TablePtr& config, const char* key) {
 
 }  // namespace
 
-std::optional<SparkleSettings> ReadSparkleSettings(const value::TablePtr& config) {
+std::optional<blingeffect::BlingEffectConfig> ReadSparkleSettings(const value::TablePtr& config) {
   if (!config) return std::nullopt;
-  SparkleSettings s;
   const auto patch = WholeAt(config, "patch_size");
   const auto size = WholeAt(config, "max_bling_size");
   const auto curve = NumberAt(config, "bling_size_curve_order");
@@ -38,27 +37,20 @@ std::optional<SparkleSettings> ReadSparkleSettings(const value::TablePtr& config
   const auto delta = WholeAt(config, "intensity_delta_threshold");
   const auto fraction = NumberAt(config, "neighbor_count_threshold");
   if (!patch || !size || !curve || !count || !threshold || !delta || !fraction) return std::nullopt;
-  s = {*patch, *size, *curve, *count, *threshold, *delta, *fraction};
+  blingeffect::BlingEffectConfig settings;
+  settings.SetPatchSize(*patch);
+  settings.SetMaxBlingSize(*size);
+  settings.SetBlingSizeCurveOrder(*curve);
+  settings.SetMaxBlingNum(*count);
+  settings.SetIntensityThreshold(*threshold);
+  settings.SetIntensityDeltaThreshold(*delta);
+  settings.SetNeighborCountThreshold(*fraction);
   const char* fault = nullptr;
-  if (!SparkleConfig(s, 1, 1).IsUsable(&fault)) {
+  if (!settings.IsUsable(&fault)) {
     core::ERROR(std::string("blingbling: \"bling\".\"config\": ") + fault);
     return std::nullopt;
   }
-  return s;
-}
-
-blingeffect::BlingEffectConfig SparkleConfig(const SparkleSettings& s, int frameWidth, int frameHeight) {
-  blingeffect::BlingEffectConfig config;
-  config.SetFrameWidth(frameWidth);
-  config.SetFrameHeight(frameHeight);
-  config.SetPatchSize(s.patch_size);
-  config.SetMaxBlingSize(s.max_bling_size);
-  config.SetBlingSizeCurveOrder(s.bling_size_curve_order);
-  config.SetMaxBlingNum(s.max_bling_num);
-  config.SetIntensityThreshold(s.intensity_threshold);
-  config.SetIntensityDeltaThreshold(s.intensity_delta_threshold);
-  config.SetNeighborCountThreshold(s.neighbor_count_threshold);
-  return config;
+  return settings;
 }
 
 }  // namespace glimmora::filter

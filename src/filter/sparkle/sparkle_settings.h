@@ -1,5 +1,7 @@
 #pragma once
-// The detector settings of a package's "bling"."config": all seven are needed.
+// The detector settings of a package's "bling"."config": all seven are needed (patch_size,
+// max_bling_size, bling_size_curve_order, max_bling_num, intensity_threshold,
+// intensity_delta_threshold, neighbor_count_threshold); the detector's others keep their defaults.
 #include <optional>
 
 #include "platform/blingeffect/bling_effect_config.h"
@@ -7,24 +9,10 @@
 
 namespace glimmora::filter {
 
-struct SparkleSettings {
-  int patch_size = 0;
-  int max_bling_size = 0;
-  double bling_size_curve_order = 0.0;
-  int max_bling_num = 0;
-  int intensity_threshold = 0;
-  int intensity_delta_threshold = 0;
-  double neighbor_count_threshold = 0.0;
-};
-
-// The settings; absent, with the missing or unfit one logged, when one lacks, is not a number, or
-// makes a detector that cannot work (a patch below 1 pixel, a count outside 0 to 100000, a size
+// The detector's configuration with the seven set; its frame size is set for each frame size the
+// detector is made for. Absent, with the missing or unfit one logged, when one lacks, is not a number,
+// or makes a detector that cannot work (a patch below 1 pixel, a count outside 0 to 100000, a size
 // below 1).
-std::optional<SparkleSettings> ReadSparkleSettings(const value::TablePtr& config);
-
-// A configuration for a frame of that size, set in the order the detector is handed its settings:
-// frame width and height, patch size, largest size, size curve, count, the three thresholds.
-blingeffect::BlingEffectConfig SparkleConfig(const SparkleSettings& settings, int frameWidth,
-                                             int frameHeight);
+std::optional<blingeffect::BlingEffectConfig> ReadSparkleSettings(const value::TablePtr& config);
 
 }  // namespace glimmora::filter

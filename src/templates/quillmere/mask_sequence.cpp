@@ -157,7 +157,7 @@ void MobileMaskSequence::SetMaskTexture(const value::Value& textureId, const val
 }
 
 WindowsMaskSequence::WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters)
-    : MaskSequenceBase(runtime, std::move(parameters)) {
+    : DesktopMaskSequence(runtime, std::move(parameters)) {
   runtime::RuntimeScope scope(runtime);
   wemba::LoadDesktopMaskFrames(mask_imagereader, 20, defined::windows_mask_sequence_path,
                                defined::windows_mask_sequence_name);
@@ -168,9 +168,7 @@ WindowsMaskSequence::WindowsMaskSequence(runtime::Runtime& runtime, MaskSequence
 void WindowsMaskSequence::Update(double frameTime) {
   runtime::RuntimeScope scope(runtime_);
   SetShow(true);
-  const render::AsyncTexture::Frame frame = mask_imagereader.Update(frameTime);
-  mask_texture = frame.color && frame.playing ? frame.color : empty_mask_texture;
-  UpdateFrame(frame.order, false);
+  UpdateFrame(AdvanceMask(frameTime), false);
 }
 
 std::shared_ptr<MaskSequenceBase> MakeMaskSequence(runtime::Runtime& runtime,

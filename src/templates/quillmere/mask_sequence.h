@@ -32,13 +32,13 @@
 
 #include "maths/maths.h"
 #include "render/nodes/camera_node.h"
-#include "render/textures/async_texture.h"
 #include "runtime/runtime_fwd.h"
 #include "templates/keypoints/keypoint_file_parser.h"
 #include "templates/mask_rectangle.h"
 #include "templates/quillmere/custom_texture_blit.h"
 #include "templates/quillmere/mask_render.h"
 #include "templates/quillmere/post_effect_render.h"
+#include "templates/wemba/mask_steps.h"
 #include "value/value.h"
 
 namespace glimmora::templates::quillmere {
@@ -110,14 +110,10 @@ class MobileMaskSequence : public MaskSequenceBase {
   void TakePhoto(std::int64_t pictureId);
 };
 
-class WindowsMaskSequence : public MaskSequenceBase {
+class WindowsMaskSequence : public wemba::DesktopMaskSequence<MaskSequenceBase> {
  public:
   WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters);
   void Update(double frameTime) override;
-  // The host's mask is not used on the desktop.
-  void SetMaskTexture(const value::Value&, const value::Value&) override {}
-
-  render::AsyncTexture mask_imagereader;
 };
 
 // The selector: the class of the platform, or null (logged) on another.

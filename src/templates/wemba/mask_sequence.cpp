@@ -134,7 +134,7 @@ void MobileMaskSequence::SetMaskTexture(const value::Value& textureId, const val
 }
 
 WindowsMaskSequence::WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters)
-    : MaskSequenceBase(runtime, std::move(parameters)) {
+    : DesktopMaskSequence(runtime, std::move(parameters)) {
   runtime::RuntimeScope scope(runtime);
   LoadDesktopMaskFrames(mask_imagereader, 30, defined::windows_mask_sequence_path,
                         defined::windows_mask_sequence_name);
@@ -147,9 +147,7 @@ void WindowsMaskSequence::Update(double frameTime) {
   const char* name = reading.maskID == 1 ? "output1.jpg" : reading.maskID == 2 ? "output3.png" : "2.png";
   if (tamrixcore::TexturePtr texture = FileTexture(std::string(defined::windows_custom_texture_path) + name))
     custom_texture = texture;
-  const render::AsyncTexture::Frame frame = mask_imagereader.Update(frameTime);
-  mask_texture = frame.color && frame.playing ? frame.color : empty_mask_texture;
-  UpdateFrame(frame.order);
+  UpdateFrame(AdvanceMask(frameTime));
 }
 
 std::unique_ptr<MaskSequenceBase> MakeMaskSequence(runtime::Runtime& runtime,

@@ -29,11 +29,11 @@
 #include <optional>
 #include <string>
 
-#include "render/textures/async_texture.h"
 #include "runtime/runtime_fwd.h"
 #include "templates/keypoints/video_keypoint_reading.h"
 #include "templates/mask_rectangle.h"
 #include "templates/wemba/mask_render.h"
+#include "templates/wemba/mask_steps.h"
 #include "value/value.h"
 
 namespace glimmora::templates::wemba {
@@ -120,14 +120,10 @@ class MobileMaskSequence : public MaskSequenceBase {
   virtual void GetCustomTexture(std::int64_t id);
 };
 
-class WindowsMaskSequence : public MaskSequenceBase {
+class WindowsMaskSequence : public DesktopMaskSequence<MaskSequenceBase> {
  public:
   WindowsMaskSequence(runtime::Runtime& runtime, MaskSequenceParameters parameters);
   void Update(double frameTime) override;
-  // The host's mask is not used on the desktop.
-  void SetMaskTexture(const value::Value&, const value::Value&) override {}
-
-  render::AsyncTexture mask_imagereader;
 };
 
 // The selector: the class of the platform, or null (logged) on another.

@@ -20,9 +20,7 @@ void HoldResult(MobileMaskSequence& sequence, const tamrixcore::TexturePtr& resu
 // its picture as the mask while it plays (else the empty mask), then the frame of that image.
 void DesktopFrame(WindowsMaskSequence& sequence, const tamrixcore::TexturePtr& result, double time) {
   sequence.custom_texture = result;
-  const render::AsyncTexture::Frame frame = sequence.mask_imagereader.Update(time);
-  sequence.mask_texture = frame.color && frame.playing ? frame.color : sequence.empty_mask_texture;
-  sequence.UpdateFrame(frame.order);
+  sequence.UpdateFrame(sequence.AdvanceMask(time));
 }
 
 }  // namespace
