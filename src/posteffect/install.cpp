@@ -18,7 +18,6 @@
 #include "posteffect/composite/backward_blender.h"
 #include "posteffect/composite/clipart.h"
 #include "posteffect/composite/exchanger.h"
-#include "posteffect/contour/contour_extract.h"
 #include "posteffect/described_effects.h"
 #include "posteffect/distort/rgb_separate.h"
 #include "posteffect/dither/dither.h"
@@ -42,7 +41,6 @@
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/stylise/skin_bright.h"
 #include "posteffect/tone/colour_adjustments.h"
 #include "posteffect/tone/levels.h"
 #include "posteffect/tone/tunes.h"
@@ -145,10 +143,10 @@ void Install(runtime::Runtime& runtime) {
   AddFxaa(effects);
   effects.Add<Mlaa>("mlaa", vocabulary);
   // Contours.
-  effects.Add<ContourExtract>("contour_extract");
+  AddContourExtract(effects);
   // Stylisation.
   effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
-  effects.Add<SkinBright>("skinbright");
+  AddSkinBright(effects);
   effects.AddWithAlpha<DescribedEffect>("findedge", kFindEdgeEffect);
   effects.Add<DescribedEffect>("toon", kToonEffect, files);
   effects.Add<DescribedEffect>("outline", kOutlineEffect, files);

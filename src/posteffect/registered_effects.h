@@ -24,6 +24,10 @@ void AddUpSampleBloom(EffectRegistrar& effects);
 void AddGradedBloom(EffectRegistrar& effects);
 // "fxaa", "fxaa_console" and "fxaa_quality" (antialias/fxaa.cpp).
 void AddFxaa(EffectRegistrar& effects);
+// "contour_extract" (contour/contour_extract.cpp).
+void AddContourExtract(EffectRegistrar& effects);
+// "skinbright" (stylise/skin_bright.cpp).
+void AddSkinBright(EffectRegistrar& effects);
 // "mopi" (stylise/mopi.cpp), its material's path resolved with the file service.
 void AddMopi(EffectRegistrar& effects, const corelib::IFileSystem& files);
 
