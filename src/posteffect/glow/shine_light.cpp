@@ -1,5 +1,8 @@
 #include "posteffect/registered_effects.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "posteffect/alpha_after_initialize.h"
 #include "posteffect/effect.h"
 #include "posteffect/effect_catalogue.h"
@@ -75,12 +78,18 @@ class ShineLight : public SceneEffect {
   }
 
  private:
+  // Makes the pass's material and quad and, once they are made, writes its fixed uniforms.
+  static void MakePass(EffectHost& host, QuadPass& pass, const char* path,
+                       std::initializer_list<std::pair<int, float>> fixed) {
+    if (!pass.Make(host, path)) return;
+    for (const auto& [slot, value] : fixed) host.SetParameter(pass.material, slot, gpu::UniformValue(value));
+  }
+
   void InitGreyPass(EffectHost& host, maths::vector2 size) {
     SetDefault("threshold", value::Value(maths::vector1{threshold_}));
     rgbSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "RGB_TEXTURE");
     thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "THRESHOLD");
-    grey_.Make(host, kGreyMaterial);
-    if (grey_.material) host.SetParameter(grey_.material, alphaSlot_, gpu::UniformValue(1.0f));
+    MakePass(host, grey_, kGreyMaterial, {{alphaSlot_, 1.0f}});
     greyRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
     host.RegisterScriptParameter("threshold");
   }
@@ -89,10 +98,8 @@ class ShineLight : public SceneEffect {
     shineSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SHINE_TEXTURE");
     radiusSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "BLUR_RADIUS");
     offsetSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "UNIFORM_OFFSET");
-    blurX_.Make(host, kBlurMaterial);
-    blurY_.Make(host, kBlurMaterial);
-    for (gpu::MaterialHandle blur : {blurX_.material, blurY_.material})
-      if (blur) host.SetParameter(blur, radiusSlot_, gpu::UniformValue(kBlurRadius));
+    MakePass(host, blurX_, kBlurMaterial, {{radiusSlot_, kBlurRadius}});
+    MakePass(host, blurY_, kBlurMaterial, {{radiusSlot_, kBlurRadius}});
     SetOffsets(size);
     blurXRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
     blurYRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_C, size);
@@ -110,11 +117,7 @@ class ShineLight : public SceneEffect {
     samplesSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "SAMPLES");
     stepSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "STEP");
     ratioSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "RATIO");
-    volume_.Make(host, kVolumeMaterial);
-    if (volume_.material) {
-      host.SetParameter(volume_.material, samplesSlot_, gpu::UniformValue(kSamples));
-      host.SetParameter(volume_.material, alphaSlot_, gpu::UniformValue(1.0f));
-    }
+    MakePass(host, volume_, kVolumeMaterial, {{samplesSlot_, kSamples}, {alphaSlot_, 1.0f}});
     volumeRT_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_D, size);
     for (const char* field : {"rayColor", "rayLength", "center", "rayLight", "rayColorRatio"})
       host.RegisterScriptParameter(field);
@@ -126,11 +129,7 @@ class ShineLight : public SceneEffect {
     opacitySlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendOpacity");
     mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MainTex");
     blendTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendTex");
-    blend_.Make(host, kBlendMaterial);
-    if (blend_.material) {
-      host.SetParameter(blend_.material, opacitySlot_, gpu::UniformValue(kBlendOpacity));
-      host.SetParameter(blend_.material, alphaSlot_, gpu::UniformValue(1.0f));
-    }
+    MakePass(host, blend_, kBlendMaterial, {{opacitySlot_, kBlendOpacity}, {alphaSlot_, 1.0f}});
     host.RegisterScriptParameter("BlendMode");
   }
 
