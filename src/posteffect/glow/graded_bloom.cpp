@@ -4,7 +4,7 @@
 
 #include "posteffect/effect.h"
 #include "posteffect/effect_catalogue.h"
-#include "posteffect/kept_fields.h"
+#include "posteffect/glow/material_passes_effect.h"
 #include "posteffect/passes.h"
 #include "posteffect/texture_field.h"
 #include "value/table.h"
@@ -54,13 +54,12 @@ value::Value ParasTable(const std::array<maths::vector2, 3>& paras) {
 // The steps of stages 2..4 are constants (downSampleParas, blurParas), not the view's. The look-up
 // texture (`LutTexEntity`, the cel strip loaded at Initialize) is bound only when it differs from
 // the one bound last (`LastLutTexEntity`); an absent or unreadable one leaves the last bound.
-class GradedBloom final : public SceneEffect {
+class GradedBloom final : public MaterialPassesEffect<7> {
  public:
-  explicit GradedBloom(const EffectServices& services) : SceneEffect(services) {}
+  using MaterialPassesEffect::MaterialPassesEffect;
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override {
-    fbosize_ = size;
-    SetField("fbosize", value::Value(fbosize_));
+    KeepFboSize(size);
     SetField("Queue", value::Int(kQueue));
     SetField("iterations", value::Num(4));
     SetField("factor", value::Num(2));
@@ -73,14 +72,9 @@ class GradedBloom final : public SceneEffect {
     return kQueue;
   }
 
-  void Resizeview(maths::vector2 size) override { SetField("fbosize", value::Value(size)); }
-
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override {
-    if (!ready_) return;
+  void DrawPasses(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
+                  gpu::RenderTargetHandle output) override {
     EffectHost& host = Host();
-    fbosize_ = fields_.Vector2(host, "fbosize", fbosize_);
-    if (!(fbosize_.x > 0.0f && fbosize_.y > 0.0f)) fbosize_ = maths::vector2(1.0f, 1.0f);
     const float w = fbosize_.x, h = fbosize_.y;
     Pass(context, prefilter_, kPrefilter, [&] {
       host.SetParameter(passes_[kPrefilter].material, sourceSlot_,
@@ -232,19 +226,6 @@ class GradedBloom final : public SceneEffect {
     ready_ = passes_[material].Make(host, kMaterials[material]) && ready_;
   }
 
-  template <class SetValues>
-  void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set) {
-    if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-    set();
-    context.Draw(passes_[material].quad, passes_[material].material);
-    context.EndRenderPass();
-  }
-
-  void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
-    Host().SetParameter(passes_[material].material, slot,
-                        gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
-  }
-
   void BindLookUp() {
     EffectHost& host = Host();
     const value::Value field = Field("LutTexEntity");
@@ -256,15 +237,12 @@ class GradedBloom final : public SceneEffect {
     SetField("LastLutTexEntity", value::Value(lut));
   }
 
-  std::array<QuadPass, 7> passes_{};  // one a material
   gpu::RenderTargetHandle prefilter_, bloomLut_;
   std::array<gpu::RenderTargetHandle, 4> downSample_{};  // 1/2 .. 1/16
   std::array<gpu::RenderTargetHandle, 3> blur_{};        // 1/4 .. 1/16
   std::array<gpu::RenderTargetHandle, 3> upSample_{};    // 1/2 .. 1/8
   tamrixcore::TexturePtr lastLut_;
   TextureField lut_;
-  bool ready_ = false;
-  maths::vector2 fbosize_{1.0f, 1.0f};
   maths::vector4 tuning_{0.5675f, 65472.0f, 0.69207f, 0.34604f};
   float bloomIntensity_ = 1.0f, vignetteIntensity_ = 0.0f, vignetteRoundness_ = 1.0f;
   maths::vector3 bloomColor_{1.09732f, 0.97371f, 0.97371f}, vignetteColor_{0.0f, 0.0f, 0.0f};
@@ -275,7 +253,6 @@ class GradedBloom final : public SceneEffect {
   int sourceSlot_ = 0, paramsSlot_ = 0, lowMipSlot_ = 0, texelSlot_ = 0, bloomSlot_ = 0, lutSlot_ = 0;
   int bloomParamsSlot_ = 0, rgbmSlot_ = 0, lutParamsSlot_ = 0, vignette1Slot_ = 0, vignette2Slot_ = 0;
   int sourceSizeSlot_ = 0, linearToGammaSlot_ = 0;
-  KeptFields fields_;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/corelib/log.h"
 #include "posteffect/effect.h"
 #include "posteffect/effect_catalogue.h"
-#include "posteffect/kept_fields.h"
+#include "posteffect/glow/material_passes_effect.h"
 #include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
@@ -41,14 +41,13 @@ constexpr int kMinLevels = 2, kMaxLevels = 12;
 // `iterations`, `factor` and `fbosize` (the view, renewed by Resizeview). The targets are built once
 // from `iterations` and `factor`, and every frame steps through exactly the targets that were built:
 // a count written by name later changes nothing.
-class UpSampleBloom final : public SceneEffect {
+class UpSampleBloom final : public MaterialPassesEffect<5> {
  public:
-  explicit UpSampleBloom(const EffectServices& services) : SceneEffect(services) {}
+  using MaterialPassesEffect::MaterialPassesEffect;
 
   std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override {
     SetField("Queue", value::Int(kQueue));
-    fbosize_ = size;
-    SetField("fbosize", value::Value(fbosize_));
+    KeepFboSize(size);
     for (const auto& [slot, name] :
          {std::pair{&intensitySlot_, "BLOOM_INTENSITY"}, std::pair{&thresholdSlot_, "BLOOM_THRESHOLD"},
           std::pair{&softSlot_, "SOFT_THRESHOLD"}, std::pair{&texelSlot_, "TEXELSIZE"},
@@ -83,14 +82,9 @@ class UpSampleBloom final : public SceneEffect {
     return kQueue;
   }
 
-  void Resizeview(maths::vector2 size) override { SetField("fbosize", value::Value(size)); }
-
-  void Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
-               gpu::RenderTargetHandle output) override {
-    if (!ready_) return;
+  void DrawPasses(gpu::RenderContext& context, gpu::RenderTargetHandle scene,
+                  gpu::RenderTargetHandle output) override {
     EffectHost& host = Host();
-    fbosize_ = fields_.Vector2(host, "fbosize", fbosize_);
-    if (!(fbosize_.x > 0.0f && fbosize_.y > 0.0f)) fbosize_ = maths::vector2(1.0f, 1.0f);
     const float intensity = fields_.Scalar(host, "intensity", intensity_);
     const float threshold = fields_.Scalar(host, "threshold", threshold_);
     const float soft = fields_.Scalar(host, "softthreshold", softThreshold_);
@@ -151,37 +145,19 @@ class UpSampleBloom final : public SceneEffect {
     full_ = make(1.0f);
   }
 
-  // One pass: begun on `target`, the values set, the material's quad drawn.
-  template <class SetValues>
-  void Pass(gpu::RenderContext& context, gpu::RenderTargetHandle target, Material material, SetValues set) {
-    if (!BeginRenderPass(context, target, tamrixcore::CF_COLOR)) return;
-    set();
-    context.Draw(passes_[material].quad, passes_[material].material);
-    context.EndRenderPass();
-  }
-
   void SetTexel(Material material, float k) {
     Host().SetParameter(passes_[material].material, texelSlot_,
                         gpu::UniformValue(maths::vector2(k / fbosize_.x, k / fbosize_.y)));
   }
 
-  void SetTexture(Material material, int slot, gpu::RenderTargetHandle colourOf) {
-    Host().SetParameter(passes_[material].material, slot,
-                        gpu::UniformValue(Host().GetAttachment(colourOf, tamrixcore::TA_COLOR_0)));
-  }
-
-  std::array<QuadPass, 5> passes_{};           // one a material
   std::vector<gpu::RenderTargetHandle> down_;  // RTa[1..N] at [0..N-1]
   std::vector<gpu::RenderTargetHandle> up_;    // RTb[1..N-1] at [0..N-2]
   gpu::RenderTargetHandle full_;               // RT0
-  bool ready_ = false;
   int iterations_ = 3;
   float factor_ = 2.0f;
-  maths::vector2 fbosize_{1.0f, 1.0f};
   float intensity_ = 0.2f, threshold_ = 1.0f, softThreshold_ = 1.0f;
   int intensitySlot_ = 0, thresholdSlot_ = 0, softSlot_ = 0, texelSlot_ = 0, sampleScaleSlot_ = 0;
   int sourceSlot_ = 0, diffuseSlot_ = 0;
-  KeptFields fields_;
 };
 
 }  // namespace
