@@ -95,10 +95,10 @@ void Install(runtime::Runtime& runtime) {
   AddFrameDisplacement(effects);
   effects.Add<DirectionalBlur>("directionalblur");
   effects.Add<DescribedEffect>("gauss", kGaussEffect);
-  effects.Add<MedianBlur>("median_blur");
+  AddMedianBlur(effects);
   effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
   effects.Add<DescribedEffect>("pdenoise", kPDenoiseEffect);
-  effects.AddWithAlpha<RadialBlur>("radialblur");
+  AddRadialBlur(effects);
   // Distortions.
   AddLens(effects);
   effects.Add<DescribedEffect>("glitch", kGlitchEffect);

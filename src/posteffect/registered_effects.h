@@ -12,6 +12,10 @@ class EffectRegistrar;
 void AddFastBlur(EffectRegistrar& effects);
 // "framedisp" and "framedisp_alpha" (blur/frame_displacement.cpp).
 void AddFrameDisplacement(EffectRegistrar& effects);
+// "median_blur" (blur/single_pass_blurs.cpp).
+void AddMedianBlur(EffectRegistrar& effects);
+// "radialblur" and "radialblur_alpha" (blur/single_pass_blurs.cpp).
+void AddRadialBlur(EffectRegistrar& effects);
 // "cclens" and "cclens_alpha" (distort/lens.cpp).
 void AddLens(EffectRegistrar& effects);
 // "shine" (glow/shine.cpp).
