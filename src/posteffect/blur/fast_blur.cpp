@@ -39,7 +39,7 @@ class FastBlur : public GaussianStepsEffect {
           std::pair{&copy_, kIdentityMaterial}}) {
       if (!pass->Make(host, path)) return std::nullopt;
     }
-    MakeSteps(host, across_.material, down_.material, stepSlot, size);
+    MakeSteps(host, stepSlot, size);
     SetAlpha(host, 1.0f);
     swapA_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_A, size);
     swapB_ = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
@@ -126,8 +126,6 @@ class FastBlur : public GaussianStepsEffect {
     return !(value.isNil() || (value.isBoolean() && value.asBoolean() == false));
   }
 
-  QuadPass across_;
-  QuadPass down_;
   QuadPass copy_;
   int diffuseSlot_ = 0;
   int alphaSlot_ = 0;

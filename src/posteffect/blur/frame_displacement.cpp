@@ -84,7 +84,7 @@ class FrameDisplacement : public GaussianStepsEffect {
     SetField("Blurriness", V1(1.0f));
     const int stepSlot = host.NewParameterSlot(tamrixcore::UNIFORM, "GAUSSIAN_STEP");
     if (!across_.Make(host, kGaussianBlurMaterial) || !down_.Make(host, kGaussianBlurMaterial)) return false;
-    MakeSteps(host, across_.material, down_.material, stepSlot, size);
+    MakeSteps(host, stepSlot, size);
     for (const QuadPass* stage : {&across_, &down_})
       host.SetParameter(stage->material, alphaSlot_, gpu::UniformValue(1.0f));
     GuassXRT = host.CreateRenderTarget(tamrixcore::ST_SWAP_B, size);
@@ -178,8 +178,6 @@ class FrameDisplacement : public GaussianStepsEffect {
   }
 
   QuadPass grey_;
-  QuadPass across_;
-  QuadPass down_;
   QuadPass displace_;
   QuadPass blend_;
   int alphaSlot_ = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // The base of the effects that run a repeated separable blur with the shrinking steps of
-// step_schedule.h (fastblur, framedisp): the steps of their x and y materials, made once both
-// materials exist, written again on Resizeview, and the step of each pass pushed before it is drawn.
+// step_schedule.h (fastblur, framedisp): their x and y passes (each effect makes them, in its own
+// order), the steps of those passes' materials, made once both exist, written again on Resizeview,
+// and the step of each pass pushed before it is drawn.
 #include <optional>
 
 #include "posteffect/blur/step_schedule.h"
 #include "posteffect/effect.h"
+#include "posteffect/passes.h"
 
 namespace glimmora::posteffect {
 
@@ -18,10 +20,9 @@ class GaussianStepsEffect : public SceneEffect {
   }
 
  protected:
-  // Takes the two directional materials and writes the first step (GAUSSIAN_STEP through `stepSlot`).
-  void MakeSteps(EffectHost& host, gpu::MaterialHandle across, gpu::MaterialHandle down, int stepSlot,
-                 maths::vector2 size) {
-    steps_.emplace(across, down, stepSlot, size);
+  // Once both passes are made: their steps, the first one written (GAUSSIAN_STEP through `stepSlot`).
+  void MakeSteps(EffectHost& host, int stepSlot, maths::vector2 size) {
+    steps_.emplace(across_.material, down_.material, stepSlot, size);
     steps_->Write(host);
   }
   // False until both materials were made: the effect then draws nothing.
@@ -29,6 +30,9 @@ class GaussianStepsEffect : public SceneEffect {
   // The number of passes for a scaled blurriness, and the push of the step of pass `pass` (from 1).
   float _GetCount(float scaled) const { return static_cast<float>(BlurPassCount(scaled)); }
   void _UpdateStepsize(float scaled, int pass) { steps_->Push(Host(), BlurPassStep(scaled, pass)); }
+
+  QuadPass across_;  // along x
+  QuadPass down_;    // along y
 
  private:
   std::optional<GaussianSteps> steps_;
