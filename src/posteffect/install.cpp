@@ -10,20 +10,15 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/shader_entity.h"
-#include "posteffect/antialias/fxaa.h"
 #include "posteffect/antialias/mlaa.h"
 #include "posteffect/blend/blend_layer.h"
 #include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
-#include "posteffect/blur/fast_blur.h"
-#include "posteffect/blur/frame_displacement.h"
 #include "posteffect/blur/single_pass_blurs.h"
 #include "posteffect/composite/backward_blender.h"
 #include "posteffect/composite/clipart.h"
 #include "posteffect/composite/exchanger.h"
-#include "posteffect/contour/contour_extract.h"
 #include "posteffect/described_effects.h"
-#include "posteffect/distort/lens.h"
 #include "posteffect/distort/rgb_separate.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
@@ -33,24 +28,19 @@
 #include "posteffect/glow/adaptive_bloom.h"
 #include "posteffect/glow/chain_bloom.h"
 #include "posteffect/glow/glare.h"
-#include "posteffect/glow/graded_bloom.h"
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
-#include "posteffect/glow/shine.h"
-#include "posteffect/glow/shine_light.h"
-#include "posteffect/glow/upsample_bloom.h"
 #include "posteffect/glyph/glyph.h"
 #include "posteffect/lut/hald_look_up_table.h"
 #include "posteffect/lut/look_up_table.h"
 #include "posteffect/lut/strip_look_up_tables.h"
 #include "posteffect/pastframe/atlas_effect.h"
+#include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
 #include "posteffect/skin/face_area_effects.h"
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/stylise/mopi.h"
-#include "posteffect/stylise/skin_bright.h"
 #include "posteffect/tone/colour_adjustments.h"
 #include "posteffect/tone/levels.h"
 #include "posteffect/tone/tunes.h"
@@ -101,16 +91,16 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<BackwardBlender>("backward_blender");
   effects.Add<Glyph>("glyph");
   // Blurs.
-  effects.AddWithAlpha<FastBlur, FastBlurAlpha>("fastblur");
-  effects.AddWithAlpha<FrameDisplacement, FrameDisplacementAlpha>("framedisp");
+  AddFastBlur(effects);
+  AddFrameDisplacement(effects);
   effects.Add<DirectionalBlur>("directionalblur");
   effects.Add<DescribedEffect>("gauss", kGaussEffect);
-  effects.Add<MedianBlur>("median_blur");
+  AddMedianBlur(effects);
   effects.Add<DescribedEffect>("mosaic", kMosaicEffect);
   effects.Add<DescribedEffect>("pdenoise", kPDenoiseEffect);
-  effects.AddWithAlpha<RadialBlur>("radialblur");
+  AddRadialBlur(effects);
   // Distortions.
-  effects.AddWithAlpha<Lens>("cclens");
+  AddLens(effects);
   effects.Add<DescribedEffect>("glitch", kGlitchEffect);
   effects.Add<DescribedEffect>("pixelcut", kPixelCutEffect);
   effects.AddWithAlpha<RgbSeparate, RgbSeparateAlpha>("rgbseperate");
@@ -120,15 +110,15 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<AtlasEffect>("dust", kDustAtlas);
   effects.Add<AtlasEffect>("interlace", kInterlaceAtlas);
   // Glows and blooms.
-  effects.Add<Shine>("shine");
+  AddShine(effects);
   effects.Add<Glare>("glare");
-  effects.AddWithAlpha<ShineLight, ShineLightAlpha>("shinelight");
+  AddShineLight(effects);
   effects.Add<ChainBloom>("TEbloom", BloomMember::kTEbloom);
   effects.Add<ChainBloom>("bloom", BloomMember::kBloom);
   effects.Add<ChainBloom>("custom_bloom", BloomMember::kCustom);
   effects.Add<PyramidBloom>("advancedbloom", PyramidBloom::Form::kAdvanced);
-  effects.Add<UpSampleBloom>("advancedbloom_upSample");
-  effects.Add<GradedBloom>("advancedbloom_upSample_zelk");
+  AddUpSampleBloom(effects);
+  AddGradedBloom(effects);
   effects.Add<AdaptiveBloom>("advancedbloom_v2", AdaptiveBloom::Form::kBase);
   effects.Add<AdaptiveBloom>("advancedbloom_v2_HQ", AdaptiveBloom::Form::kHighQuality);
   // The avatar scene's fixed-size bloom: where its module lies, and where the eye-model entry asks for it.
@@ -150,15 +140,13 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Smooth>("smooth");
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
-  effects.Add<Fxaa>("fxaa");
-  effects.Add<FxaaVariant>("fxaa_console", kFxaaConsole);
-  effects.Add<FxaaVariant>("fxaa_quality", kFxaaQuality);
+  AddFxaa(effects);
   effects.Add<Mlaa>("mlaa", vocabulary);
   // Contours.
-  effects.Add<ContourExtract>("contour_extract");
+  AddContourExtract(effects);
   // Stylisation.
   effects.Add<DescribedEffect>("laplacesharp", kLaplaceSharpEffect);
-  effects.Add<SkinBright>("skinbright");
+  AddSkinBright(effects);
   effects.AddWithAlpha<DescribedEffect>("findedge", kFindEdgeEffect);
   effects.Add<DescribedEffect>("toon", kToonEffect, files);
   effects.Add<DescribedEffect>("outline", kOutlineEffect, files);
@@ -166,7 +154,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<DescribedEffect>("outline_combine", kOutlineCombineEffect, files);
   effects.Add<DescribedEffect>("comic_combine", kComicCombineEffect, files);
   effects.Add<DescribedEffect>("lightdot", kLightDotEffect, files);
-  effects.Add<Mopi>("mopi", files);
+  AddMopi(effects, files);
   effects.Add<Comic>("comic", files, LibraryComicLayout());
 }
 

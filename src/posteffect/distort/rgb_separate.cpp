@@ -23,7 +23,7 @@ std::optional<int> RgbSeparate::Initialize(EffectHost& host, maths::vector2) {
   screenSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_SCREEN");
   alphaSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "POST_EFFECT_ALPHA");
   if (!pass_.Make(host, kRgbSeparateMaterial)) return std::nullopt;
-  WriteAlpha(1.0f);
+  SetAlpha(host, 1.0f);
   WriteUniforms();
   host.RegisterScriptParameter("UseBorder");
   for (size_t i = 0; i < 6; ++i) host.RegisterScriptParameter(vectors_[i].field);
@@ -58,8 +58,8 @@ void RgbSeparate::SetWrap(tamrixcore::TextureWrap horizontal, tamrixcore::Textur
                                        vertical == tamrixcore::TW_CLAMP_TO_BORDER ? 1.0f : 0.0f)));
 }
 
-void RgbSeparate::WriteAlpha(float alpha) {
-  Host().SetParameter(pass_.material, alphaSlot_, gpu::UniformValue(alpha));
+void RgbSeparate::SetAlpha(EffectHost& host, float alpha) {
+  host.SetParameter(pass_.material, alphaSlot_, gpu::UniformValue(alpha));
 }
 
 void RgbSeparate::SetChannelField(size_t index, float x, float y) {
@@ -78,12 +78,6 @@ tamrixcore::TextureWrap RgbSeparate::WrapField(const char* name) const {
   if (std::optional<double> wrap = field.asNumber()) return static_cast<tamrixcore::TextureWrap>(*wrap);
   if (std::optional<float> wrap = ScalarOf(field)) return static_cast<tamrixcore::TextureWrap>(*wrap);
   return tamrixcore::TW_CLAMP_TO_BORDER;
-}
-
-std::optional<int> RgbSeparateAlpha::Initialize(EffectHost& host, maths::vector2 size) {
-  std::optional<int> queue = RgbSeparate::Initialize(host, size);
-  if (queue) WriteAlpha(0.0f);
-  return queue;
 }
 
 }  // namespace glimmora::posteffect

@@ -8,6 +8,7 @@
 // All seven uniforms are rewritten from the fields every frame.
 #include <array>
 
+#include "posteffect/alpha_after_initialize.h"
 #include "posteffect/effect.h"
 #include "posteffect/passes.h"
 
@@ -33,7 +34,7 @@ class RgbSeparate : public SceneEffect {
 
  protected:
   gpu::MaterialHandle Material() const { return pass_.material; }
-  void WriteAlpha(float alpha);
+  void SetAlpha(EffectHost& host, float alpha);
 
  private:
   struct Vector {
@@ -59,10 +60,6 @@ class RgbSeparate : public SceneEffect {
   int alphaSlot_ = 0;
 };
 
-class RgbSeparateAlpha : public RgbSeparate {
- public:
-  using RgbSeparate::RgbSeparate;
-  std::optional<int> Initialize(EffectHost& host, maths::vector2 size) override;
-};
+using RgbSeparateAlpha = AlphaAfterInitialize<RgbSeparate>;
 
 }  // namespace glimmora::posteffect

@@ -146,6 +146,13 @@ void ChainBloom::Draw(gpu::RenderContext& context, Material material, gpu::Rende
   context.EndRenderPass();
 }
 
+void ChainBloom::BlurPair(gpu::RenderContext& context, gpu::RenderTargetHandle between,
+                          gpu::RenderTargetHandle into) {
+  Draw(context, kAcross, between);
+  Bind(kDown, diffuseSlot_, between);
+  Draw(context, kDown, into);
+}
+
 void ChainBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, gpu::RenderTargetHandle scene,
                          gpu::RenderTargetHandle output) {
   if (!ready_) return;
@@ -158,17 +165,11 @@ void ChainBloom::Process(gpu::RenderContext& context, gpu::RenderTargetHandle, g
     Draw(context, kBright, rt1);
     Bind(kAcross, diffuseSlot_, rt1);
   }
-  Draw(context, kAcross, rt2);
-  Bind(kDown, diffuseSlot_, rt2);
-  Draw(context, kDown, rt1);
+  BlurPair(context, rt2, rt1);
   Bind(kAcross, diffuseSlot_, rt1);
-  Draw(context, kAcross, rt2);
-  Bind(kDown, diffuseSlot_, rt2);
-  Draw(context, kDown, rt1);
+  BlurPair(context, rt2, rt1);
   Bind(kAcross, diffuseSlot_, rt1);
-  Draw(context, kAcross, rt3);
-  Bind(kDown, diffuseSlot_, rt3);
-  Draw(context, kDown, rt4);
+  BlurPair(context, rt3, rt4);
   Bind(kCombine, diffuseSlot_, scene);
   Bind(kCombine, glossinessSlot_, rt4);
   Draw(context, kCombine, output);

@@ -40,6 +40,8 @@ class ChainBloom : public SceneEffect {
   void UpdateParameters();
   void Draw(gpu::RenderContext& context, Material material, gpu::RenderTargetHandle target);
   void Bind(Material material, int slot, gpu::RenderTargetHandle colourOf);
+  // The across material (its input bound) into `between`, then the down material from there into `into`.
+  void BlurPair(gpu::RenderContext& context, gpu::RenderTargetHandle between, gpu::RenderTargetHandle into);
   void BindGlowSource();
 
   BloomMember member_;

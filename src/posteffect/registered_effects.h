@@ -1,0 +1,38 @@
+#pragma once
+// The library effects whose classes live wholly in their own files, since nothing but this library's
+// registration (install.cpp) reaches them: each function registers its effect (and its "_alpha"
+// variant, where it has one) into the registrar, under its own name.
+#include "platform/corelib/file_system_fwd.h"
+
+namespace glimmora::posteffect {
+
+class EffectRegistrar;
+
+// "fastblur" and "fastblur_alpha" (blur/fast_blur.cpp).
+void AddFastBlur(EffectRegistrar& effects);
+// "framedisp" and "framedisp_alpha" (blur/frame_displacement.cpp).
+void AddFrameDisplacement(EffectRegistrar& effects);
+// "median_blur" (blur/single_pass_blurs.cpp).
+void AddMedianBlur(EffectRegistrar& effects);
+// "radialblur" and "radialblur_alpha" (blur/single_pass_blurs.cpp).
+void AddRadialBlur(EffectRegistrar& effects);
+// "cclens" and "cclens_alpha" (distort/lens.cpp).
+void AddLens(EffectRegistrar& effects);
+// "shine" (glow/shine.cpp).
+void AddShine(EffectRegistrar& effects);
+// "shinelight" and "shinelight_alpha" (glow/shine_light.cpp).
+void AddShineLight(EffectRegistrar& effects);
+// "advancedbloom_upSample" (glow/upsample_bloom.cpp).
+void AddUpSampleBloom(EffectRegistrar& effects);
+// "advancedbloom_upSample_zelk" (glow/graded_bloom.cpp).
+void AddGradedBloom(EffectRegistrar& effects);
+// "fxaa", "fxaa_console" and "fxaa_quality" (antialias/fxaa.cpp).
+void AddFxaa(EffectRegistrar& effects);
+// "contour_extract" (contour/contour_extract.cpp).
+void AddContourExtract(EffectRegistrar& effects);
+// "skinbright" (stylise/skin_bright.cpp).
+void AddSkinBright(EffectRegistrar& effects);
+// "mopi" (stylise/mopi.cpp), its material's path resolved with the file service.
+void AddMopi(EffectRegistrar& effects, const corelib::IFileSystem& files);
+
+}  // namespace glimmora::posteffect
