@@ -1,6 +1,7 @@
 #pragma once
 // The playback controls that MeshNode and SkeletonNode give over their animation component: each
-// does nothing (and UpdateAnimation answers AS_STOP) without one.
+// does nothing (and UpdateAnimation answers AS_STOP) without one. A node gains them by deriving from
+// AnimationControls<Node> and naming the component it drives in `PlayedAnimation()`.
 #include <optional>
 
 #include "platform/tamrixcore/animation_component.h"
@@ -16,3 +17,22 @@ void Play(tamrixcore::AnimationComponent* animation);
 void Stop(tamrixcore::AnimationComponent* animation);
 
 }  // namespace glimmora::render::animation_controls
+
+namespace glimmora::render {
+
+template <typename Node>
+class AnimationControls {
+ public:
+  tamrixcore::AnimationState UpdateAnimation(double frameTime) {
+    return animation_controls::Update(Played(), frameTime);
+  }
+  void SetLoop(bool loop) { animation_controls::SetLoop(Played(), loop); }
+  void Reset(std::optional<double> frame = std::nullopt) { animation_controls::Reset(Played(), frame); }
+  void Play() { animation_controls::Play(Played()); }
+  void Stop() { animation_controls::Stop(Played()); }
+
+ private:
+  tamrixcore::AnimationComponent* Played() const { return static_cast<const Node&>(*this).PlayedAnimation(); }
+};
+
+}  // namespace glimmora::render

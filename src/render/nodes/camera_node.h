@@ -45,38 +45,76 @@ class CameraNode : public TransNode {
   tamrixcore::NodePtr GetCameraNode() const { return node; }
 
   // Straight to the camera component.
-  void Activate();
-  void Deactivate();
-  void SetSequence(int sequence);
-  int GetSequence() const;
-  void SetSequenceCulling(bool on);
-  void AttachRenderTarget(const tamrixcore::RenderTargetPtr& target);
-  void DetachRenderTarget();
-  tamrixcore::RenderTargetPtr GetAttachedRenderTarget() const;
+  void Activate() {
+    if (camera) camera->Activate();
+  }
+  void Deactivate() {
+    if (camera) camera->Deactivate();
+  }
+  void SetSequence(int sequence) {
+    if (camera) camera->SetSequence(sequence);
+  }
+  int GetSequence() const { return camera ? camera->GetSequence() : 0; }
+  void SetSequenceCulling(bool on) {
+    if (camera) camera->SetSequenceCulling(on);
+  }
+  void AttachRenderTarget(const tamrixcore::RenderTargetPtr& target) {
+    if (camera) camera->AttachRenderTarget(target);
+  }
+  void DetachRenderTarget() {
+    if (camera) camera->DetachRenderTarget();
+  }
+  tamrixcore::RenderTargetPtr GetAttachedRenderTarget() const {
+    return camera ? camera->GetAttachedRenderTarget() : nullptr;
+  }
   // A window to draw into is a render target of the main type.
-  void SetRenderWindow(const tamrixcore::RenderTargetPtr& window);
-  bool SetLayerMaskNothing();
-  void AddLayerMask(tamrixcore::LayerMask mask);
-  void EraseLayerMask(tamrixcore::LayerMask mask);
-  void CreateRealCameraProjection(float nearPlane, float farPlane);
-  void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up);
-  void SetPosition(const maths::vector3& position);
-  void SetForward(const maths::vector3& forward);
-  maths::vector3 GetPosition() const;
-  maths::vector3 GetForward() const;
-  maths::vector3 GetUp() const;
-  float GetNear() const;
-  float GetFar() const;
-  maths::Matrix44 GetView() const;
-  maths::Matrix44 GetProject() const;
-  maths::Matrix44 GetViewProj() const;
-  tamrixcore::Ray PickRay(const maths::vector2& point) const;
-  bool isVisible(const tamrixcore::BoundingBox& box) const;
-  bool Recalculate();
-  maths::vector2 GetCameraResolution() const;
-  void ChangeResolution(const maths::vector2& size);
-  bool SetClearFlag(int flags);
-  void SetClearColor(const maths::Color& color);
+  void SetRenderWindow(const tamrixcore::RenderTargetPtr& window) {
+    if (camera) camera->AttachRenderTarget(window);
+  }
+  bool SetLayerMaskNothing() { return camera && camera->SetLayerMaskNothing(); }
+  void AddLayerMask(tamrixcore::LayerMask mask) {
+    if (camera) camera->AddLayerMask(mask);
+  }
+  void EraseLayerMask(tamrixcore::LayerMask mask) {
+    if (camera) camera->EraseLayerMask(mask);
+  }
+  void CreateRealCameraProjection(float nearPlane, float farPlane) {
+    if (camera) camera->CreateRealCameraProjection(nearPlane, farPlane);
+  }
+  void LookAt(const maths::vector3& position, const maths::vector3& target, const maths::vector3& up) {
+    if (camera) camera->LookAt(position, target, up);
+  }
+  void SetPosition(const maths::vector3& position) {
+    if (camera) camera->SetPosition(position);
+  }
+  void SetForward(const maths::vector3& forward) {
+    if (camera) camera->SetForward(forward);
+  }
+  maths::vector3 GetPosition() const { return camera ? camera->GetPosition() : maths::vector3(0.0f); }
+  maths::vector3 GetForward() const {
+    return camera ? camera->GetForward() : maths::vector3(0.0f, 0.0f, -1.0f);
+  }
+  maths::vector3 GetUp() const { return camera ? camera->GetUp() : maths::vector3(0.0f, 1.0f, 0.0f); }
+  float GetNear() const { return camera ? camera->GetNear() : 0.0f; }
+  float GetFar() const { return camera ? camera->GetFar() : 0.0f; }
+  maths::Matrix44 GetView() const { return camera ? camera->GetView() : maths::Matrix44(1.0f); }
+  maths::Matrix44 GetProject() const { return camera ? camera->GetProject() : maths::Matrix44(1.0f); }
+  maths::Matrix44 GetViewProj() const { return camera ? camera->GetViewProj() : maths::Matrix44(1.0f); }
+  tamrixcore::Ray PickRay(const maths::vector2& point) const {
+    return camera ? camera->PickRay(point) : tamrixcore::Ray{};
+  }
+  bool isVisible(const tamrixcore::BoundingBox& box) const { return camera && camera->isVisible(box); }
+  bool Recalculate() { return camera && camera->Recalculate(); }
+  maths::vector2 GetCameraResolution() const {
+    return camera ? camera->GetCameraResolution() : maths::vector2(0.0f);
+  }
+  void ChangeResolution(const maths::vector2& size) {
+    if (camera) camera->ChangeResolution(size);
+  }
+  bool SetClearFlag(int flags) { return camera && camera->SetClearFlag(flags); }
+  void SetClearColor(const maths::Color& color) {
+    if (camera) camera->SetClearColor(color);
+  }
 
  private:
   explicit CameraNode(ViewTag tag) : TransNode(tag) {}

@@ -5,7 +5,6 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
-#include "render/nodes/animation_controls.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::render {
@@ -87,26 +86,6 @@ void MeshNode::CreateOutline(const OutlineDescription& outline) {
   second->SetParameter(minWidth, value::Value::number(outline.minwidth));
   second->SetParameter(range, value::Value::number(outline.rangedis));
   second->SetParameter(offset, value::Value::number(outline.offsetscale));
-}
-
-tamrixcore::AnimationState MeshNode::UpdateAnimation(double frameTime) {
-  return animation_controls::Update(aniCom.get(), frameTime);
-}
-
-void MeshNode::SetLoop(bool loop) {
-  animation_controls::SetLoop(aniCom.get(), loop);
-}
-
-void MeshNode::Reset(std::optional<double> frame) {
-  animation_controls::Reset(aniCom.get(), frame);
-}
-
-void MeshNode::Play() {
-  animation_controls::Play(aniCom.get());
-}
-
-void MeshNode::Stop() {
-  animation_controls::Stop(aniCom.get());
 }
 
 void MeshNode::SetAnimationInterval(double from, double to) {

@@ -10,6 +10,7 @@
 
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "render/nodes/animation_controls.h"
 #include "render/nodes/render_node.h"
 #include "value/value.h"
 
@@ -29,7 +30,7 @@ struct OutlineDescription {
   static std::optional<OutlineDescription> FromValue(const value::Value& record);
 };
 
-class MeshNode : public RenderNode {
+class MeshNode : public RenderNode, public AnimationControls<MeshNode> {
  public:
   MeshNode() = default;
   // Under the parent node (VirtualNode's form under a parent).
@@ -49,11 +50,8 @@ class MeshNode : public RenderNode {
                       tamrixcore::MemoryUsage mu = tamrixcore::MU_STATIC,
                       const std::optional<OutlineDescription>& outline = std::nullopt);
 
-  tamrixcore::AnimationState UpdateAnimation(double frameTime);
-  void SetLoop(bool loop);
-  void Reset(std::optional<double> frame = std::nullopt);
-  void Play();
-  void Stop();
+  // The component of the playback controls (UpdateAnimation, SetLoop, Reset, Play, Stop).
+  tamrixcore::AnimationComponent* PlayedAnimation() const { return aniCom.get(); }
   void SetAnimationInterval(double from, double to);
   double GetFrameCount() const { return frameCount; }
   void AttachNodeToJoint(const std::string& jointName, const VirtualNode& other);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/corelib/log.h"
-#include "render/nodes/animation_controls.h"
 
 namespace glimmora::render {
 namespace {
@@ -101,26 +100,6 @@ void SkeletonNode::CreateResource(const std::string& skeletonPath, int skeletonT
     animation->CreateResource();
     animation->SetDefaultAnimation(animationList.front().first);
   }
-}
-
-tamrixcore::AnimationState SkeletonNode::UpdateAnimation(double frameTime) {
-  return animation_controls::Update(animation.get(), frameTime);
-}
-
-void SkeletonNode::SetLoop(bool loop) {
-  animation_controls::SetLoop(animation.get(), loop);
-}
-
-void SkeletonNode::Reset(std::optional<double> frame) {
-  animation_controls::Reset(animation.get(), frame);
-}
-
-void SkeletonNode::Play() {
-  animation_controls::Play(animation.get());
-}
-
-void SkeletonNode::Stop() {
-  animation_controls::Stop(animation.get());
 }
 
 void SkeletonNode::SetAnimationInterval(double from, double to) {

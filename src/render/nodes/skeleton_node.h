@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/kinematics_component.h"
 #include "platform/tamrixcore/mesh_components.h"
+#include "render/nodes/animation_controls.h"
 #include "render/nodes/trans_node.h"
 
 namespace glimmora::render {
@@ -23,7 +24,7 @@ struct AnimationInfo {
   double framecount = 0;
 };
 
-class SkeletonNode : public TransNode {
+class SkeletonNode : public TransNode, public AnimationControls<SkeletonNode> {
  public:
   SkeletonNode();
 
@@ -43,11 +44,8 @@ class SkeletonNode : public TransNode {
   void CreateResource(const std::string& skeletonPath, int skeletonType,
                       const std::vector<std::pair<std::string, double>>& animationList);
 
-  tamrixcore::AnimationState UpdateAnimation(double frameTime);
-  void SetLoop(bool loop);
-  void Reset(std::optional<double> frame = std::nullopt);
-  void Play();
-  void Stop();
+  // The component of the playback controls (UpdateAnimation, SetLoop, Reset, Play, Stop).
+  tamrixcore::AnimationComponent* PlayedAnimation() const { return animation.get(); }
   void SetAnimationInterval(double from, double to);
   // The recorded frame count; 0 when none is recorded (list and path-list set-ups).
   double GetFrameCount() const { return framecount.value_or(0.0); }

@@ -190,6 +190,9 @@ void Frame(ParticlePool& pool, const Run& run, const StepContext& c) {
   }
 }
 
+// What a run goes through, one quantity at a time, in this order.
+constexpr std::array kRunSteps = {&Move, &Size, &Colour, &Turn, &Frame};
+
 // Ages every particle by dt; past its life a particle dies (normal), is born again in its slot
 // (loop) or stays at the end of its life (live).
 void Age(ParticlePool& pool, const EmitterSettings& s, float dt, int lifeType, ParticleRandom& random) {
@@ -225,11 +228,7 @@ void StepParticles(ParticlePool& pool, const EmitterSettings& s, const ParticleM
       t[k] = std::min(1.0f, pool.age[first + k] / pool.life[first + k]);
     params.Fill(pool, t.data(), first, run.count);
     if (active.gradient) modifier->InterpolateColorEach(t.data(), gradient.data(), run.count);
-    Move(pool, run, context);
-    Size(pool, run, context);
-    Colour(pool, run, context);
-    Turn(pool, run, context);
-    Frame(pool, run, context);
+    for (const auto step : kRunSteps) step(pool, run, context);
   }
 }
 
