@@ -15,9 +15,7 @@
 #include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
 #include "posteffect/blur/single_pass_blurs.h"
-#include "posteffect/composite/backward_blender.h"
 #include "posteffect/composite/clipart.h"
-#include "posteffect/composite/exchanger.h"
 #include "posteffect/described_effects.h"
 #include "posteffect/distort/rgb_separate.h"
 #include "posteffect/dither/dither.h"
@@ -87,8 +85,8 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Masking>("masking");
   // Compositing and text.
   effects.Add<Clipart>("clipart");
-  effects.Add<Exchanger>("exchanger");
-  effects.Add<BackwardBlender>("backward_blender");
+  AddExchanger(effects);
+  AddBackwardBlender(effects);
   effects.Add<Glyph>("glyph");
   // Blurs.
   AddFastBlur(effects);

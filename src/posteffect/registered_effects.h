@@ -8,6 +8,10 @@ namespace glimmora::posteffect {
 
 class EffectRegistrar;
 
+// "exchanger" (composite/exchanger.cpp).
+void AddExchanger(EffectRegistrar& effects);
+// "backward_blender" (composite/backward_blender.cpp).
+void AddBackwardBlender(EffectRegistrar& effects);
 // "fastblur" and "fastblur_alpha" (blur/fast_blur.cpp).
 void AddFastBlur(EffectRegistrar& effects);
 // "framedisp" and "framedisp_alpha" (blur/frame_displacement.cpp).
