@@ -29,9 +29,6 @@
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
 #include "posteffect/glyph/glyph.h"
-#include "posteffect/lut/hald_look_up_table.h"
-#include "posteffect/lut/look_up_table.h"
-#include "posteffect/lut/strip_look_up_tables.h"
 #include "posteffect/pastframe/atlas_effect.h"
 #include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
@@ -57,10 +54,9 @@ void Install(runtime::Runtime& runtime) {
   const corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   tamrixcore::ShaderEntity& vocabulary = runtime.Get<tamrixcore::ShaderEntity>();
   // The look-up tables.
-  effects.AddWithAlpha<LookUpTable, LookUpTableAlpha>("lut");
-  effects.Add<HaldLookUpTable>("hald_lut");
-  effects.Add<UserLookUpTable>("lut_user");
-  effects.Add<ZelkLookUpTable>("lut_zelk");
+  AddLookUpTable(effects);
+  AddHaldLookUpTable(effects);
+  AddStripLookUpTables(effects);
   // Tone and colour.
   effects.Add<AdjustLevel>("adjustlevel");
   effects.Add<DescribedEffect>("brighten_scale", kBrightenScaleEffect);

@@ -8,6 +8,12 @@ namespace glimmora::posteffect {
 
 class EffectRegistrar;
 
+// "lut" and "lut_alpha" (lut/look_up_table.cpp).
+void AddLookUpTable(EffectRegistrar& effects);
+// "hald_lut" (lut/hald_look_up_table.cpp).
+void AddHaldLookUpTable(EffectRegistrar& effects);
+// "lut_user" and "lut_zelk", in that order (lut/strip_look_up_tables.cpp).
+void AddStripLookUpTables(EffectRegistrar& effects);
 // "exchanger" (composite/exchanger.cpp).
 void AddExchanger(EffectRegistrar& effects);
 // "backward_blender" (composite/backward_blender.cpp).
