@@ -36,9 +36,6 @@
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/tone/colour_adjustments.h"
-#include "posteffect/tone/levels.h"
-#include "posteffect/tone/tunes.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::posteffect {
@@ -58,17 +55,17 @@ void Install(runtime::Runtime& runtime) {
   AddHaldLookUpTable(effects);
   AddStripLookUpTables(effects);
   // Tone and colour.
-  effects.Add<AdjustLevel>("adjustlevel");
+  AddAdjustLevel(effects);
   effects.Add<DescribedEffect>("brighten_scale", kBrightenScaleEffect);
   effects.Add<DescribedEffect>("brightnessmap", kBrightnessMapEffect);
-  effects.Add<ColorChange>("color_change");
+  AddColorChange(effects);
   effects.Add<DescribedEffect>("gamma_correction", kGammaCorrectionEffect);
   effects.Add<DescribedEffect>("hsladj", kHslAdjustEffect);
   effects.Add<DescribedEffect>("imagematting", kImageMattingEffect);
   effects.AddWithAlpha<DescribedEffect>("invert", kInvertEffect);
   effects.AddWithAlpha<DescribedEffect>("threshold", kThresholdEffect);
   effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
-  effects.AddWithAlpha<Tunes>("tunes");
+  AddTunes(effects);
   // Blending.
   effects.AddWithAlpha<BlendLayer>("blendlayer");
   effects.Add<TextureBlend>("blend_add", kBlendAdd);

@@ -14,6 +14,12 @@ void AddLookUpTable(EffectRegistrar& effects);
 void AddHaldLookUpTable(EffectRegistrar& effects);
 // "lut_user" and "lut_zelk", in that order (lut/strip_look_up_tables.cpp).
 void AddStripLookUpTables(EffectRegistrar& effects);
+// "adjustlevel" (tone/levels.cpp).
+void AddAdjustLevel(EffectRegistrar& effects);
+// "color_change" (tone/colour_adjustments.cpp).
+void AddColorChange(EffectRegistrar& effects);
+// "tunes" and "tunes_alpha" (tone/tunes.cpp).
+void AddTunes(EffectRegistrar& effects);
 // "exchanger" (composite/exchanger.cpp).
 void AddExchanger(EffectRegistrar& effects);
 // "backward_blender" (composite/backward_blender.cpp).
