@@ -32,7 +32,6 @@
 #include "posteffect/pastframe/atlas_effect.h"
 #include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
-#include "posteffect/skin/face_area_effects.h"
 #include "posteffect/skin/skin_stuff.h"
 #include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
@@ -125,9 +124,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Fluid>("fluid");
   // Skin.
   effects.Add<SkinStuff>("skin_stuff");
-  effects.Add<BlackCircles>("blackcircles");
-  effects.Add<BrightEyes>("brighteyes");
-  effects.Add<Nasolabial>("nasolabial");
+  AddFaceAreaEffects(effects);
   effects.Add<Smooth>("smooth");
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
