@@ -33,7 +33,6 @@
 #include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
 #include "posteffect/skin/skin_stuff.h"
-#include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
 #include "runtime/runtime.h"
 
@@ -125,7 +124,7 @@ void Install(runtime::Runtime& runtime) {
   // Skin.
   effects.Add<SkinStuff>("skin_stuff");
   AddFaceAreaEffects(effects);
-  effects.Add<Smooth>("smooth");
+  AddSmooth(effects);
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
   AddFxaa(effects);

@@ -44,6 +44,8 @@ void AddUpSampleBloom(EffectRegistrar& effects);
 void AddGradedBloom(EffectRegistrar& effects);
 // "blackcircles", "brighteyes" and "nasolabial", in that order (skin/face_area_effects.cpp).
 void AddFaceAreaEffects(EffectRegistrar& effects);
+// "smooth" (skin/smooth.cpp).
+void AddSmooth(EffectRegistrar& effects);
 // "fxaa", "fxaa_console" and "fxaa_quality" (antialias/fxaa.cpp).
 void AddFxaa(EffectRegistrar& effects);
 // "contour_extract" (contour/contour_extract.cpp).
