@@ -22,7 +22,6 @@
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/enhance/clarity.h"
 #include "posteffect/enhance/smart_enhance.h"
-#include "posteffect/fluid/fluid.h"
 #include "posteffect/glow/adaptive_bloom.h"
 #include "posteffect/glow/chain_bloom.h"
 #include "posteffect/glow/glare.h"
@@ -120,7 +119,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Clarity>("clear", files);
   // Dithering and fluid.
   effects.Add<Dither>("dither");
-  effects.Add<Fluid>("fluid");
+  AddFluid(effects);
   // Skin.
   effects.Add<SkinStuff>("skin_stuff");
   AddFaceAreaEffects(effects);

@@ -42,6 +42,8 @@ void AddShineLight(EffectRegistrar& effects);
 void AddUpSampleBloom(EffectRegistrar& effects);
 // "advancedbloom_upSample_zelk" (glow/graded_bloom.cpp).
 void AddGradedBloom(EffectRegistrar& effects);
+// "fluid" (fluid/fluid.cpp).
+void AddFluid(EffectRegistrar& effects);
 // "blackcircles", "brighteyes" and "nasolabial", in that order (skin/face_area_effects.cpp).
 void AddFaceAreaEffects(EffectRegistrar& effects);
 // "smooth" (skin/smooth.cpp).
