@@ -11,8 +11,6 @@
 #include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/mlaa.h"
-#include "posteffect/blend/blend_layer.h"
-#include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
 #include "posteffect/blur/single_pass_blurs.h"
 #include "posteffect/composite/clipart.h"
@@ -64,7 +62,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
   AddTunes(effects);
   // Blending.
-  effects.AddWithAlpha<BlendLayer>("blendlayer");
+  AddBlendLayer(effects);
   effects.Add<TextureBlend>("blend_add", kBlendAdd);
   effects.Add<TextureBlend>("blend_normal", kBlendNormal);
   effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
@@ -72,7 +70,7 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<TextureBlend>("blend_softlight", kBlendSoftLight);
   effects.Add<TextureBlend>("brighten_overlay", kBrightenOverlay);
   effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
-  effects.Add<Masking>("masking");
+  AddMasking(effects);
   // Compositing and text.
   effects.Add<Clipart>("clipart");
   AddExchanger(effects);

@@ -20,6 +20,10 @@ void AddAdjustLevel(EffectRegistrar& effects);
 void AddColorChange(EffectRegistrar& effects);
 // "tunes" and "tunes_alpha" (tone/tunes.cpp).
 void AddTunes(EffectRegistrar& effects);
+// "blendlayer" and "blendlayer_alpha" (blend/blend_layer.cpp).
+void AddBlendLayer(EffectRegistrar& effects);
+// "masking" (blend/masking.cpp).
+void AddMasking(EffectRegistrar& effects);
 // "exchanger" (composite/exchanger.cpp).
 void AddExchanger(EffectRegistrar& effects);
 // "backward_blender" (composite/backward_blender.cpp).
