@@ -11,39 +11,26 @@
 #include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/mlaa.h"
-#include "posteffect/blend/blend_layer.h"
-#include "posteffect/blend/masking.h"
 #include "posteffect/blend/texture_blend.h"
 #include "posteffect/blur/single_pass_blurs.h"
-#include "posteffect/composite/backward_blender.h"
 #include "posteffect/composite/clipart.h"
-#include "posteffect/composite/exchanger.h"
 #include "posteffect/described_effects.h"
 #include "posteffect/distort/rgb_separate.h"
 #include "posteffect/dither/dither.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/enhance/clarity.h"
 #include "posteffect/enhance/smart_enhance.h"
-#include "posteffect/fluid/fluid.h"
 #include "posteffect/glow/adaptive_bloom.h"
 #include "posteffect/glow/chain_bloom.h"
 #include "posteffect/glow/glare.h"
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
 #include "posteffect/glyph/glyph.h"
-#include "posteffect/lut/hald_look_up_table.h"
-#include "posteffect/lut/look_up_table.h"
-#include "posteffect/lut/strip_look_up_tables.h"
 #include "posteffect/pastframe/atlas_effect.h"
 #include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
-#include "posteffect/skin/face_area_effects.h"
 #include "posteffect/skin/skin_stuff.h"
-#include "posteffect/skin/smooth.h"
 #include "posteffect/stylise/comic.h"
-#include "posteffect/tone/colour_adjustments.h"
-#include "posteffect/tone/levels.h"
-#include "posteffect/tone/tunes.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::posteffect {
@@ -59,24 +46,23 @@ void Install(runtime::Runtime& runtime) {
   const corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   tamrixcore::ShaderEntity& vocabulary = runtime.Get<tamrixcore::ShaderEntity>();
   // The look-up tables.
-  effects.AddWithAlpha<LookUpTable, LookUpTableAlpha>("lut");
-  effects.Add<HaldLookUpTable>("hald_lut");
-  effects.Add<UserLookUpTable>("lut_user");
-  effects.Add<ZelkLookUpTable>("lut_zelk");
+  AddLookUpTable(effects);
+  AddHaldLookUpTable(effects);
+  AddStripLookUpTables(effects);
   // Tone and colour.
-  effects.Add<AdjustLevel>("adjustlevel");
+  AddAdjustLevel(effects);
   effects.Add<DescribedEffect>("brighten_scale", kBrightenScaleEffect);
   effects.Add<DescribedEffect>("brightnessmap", kBrightnessMapEffect);
-  effects.Add<ColorChange>("color_change");
+  AddColorChange(effects);
   effects.Add<DescribedEffect>("gamma_correction", kGammaCorrectionEffect);
   effects.Add<DescribedEffect>("hsladj", kHslAdjustEffect);
   effects.Add<DescribedEffect>("imagematting", kImageMattingEffect);
   effects.AddWithAlpha<DescribedEffect>("invert", kInvertEffect);
   effects.AddWithAlpha<DescribedEffect>("threshold", kThresholdEffect);
   effects.Add<DescribedEffect>("tonemappingACES", kToneMappingAcesEffect);
-  effects.AddWithAlpha<Tunes>("tunes");
+  AddTunes(effects);
   // Blending.
-  effects.AddWithAlpha<BlendLayer>("blendlayer");
+  AddBlendLayer(effects);
   effects.Add<TextureBlend>("blend_add", kBlendAdd);
   effects.Add<TextureBlend>("blend_normal", kBlendNormal);
   effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
@@ -84,11 +70,11 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<TextureBlend>("blend_softlight", kBlendSoftLight);
   effects.Add<TextureBlend>("brighten_overlay", kBrightenOverlay);
   effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
-  effects.Add<Masking>("masking");
+  AddMasking(effects);
   // Compositing and text.
   effects.Add<Clipart>("clipart");
-  effects.Add<Exchanger>("exchanger");
-  effects.Add<BackwardBlender>("backward_blender");
+  AddExchanger(effects);
+  AddBackwardBlender(effects);
   effects.Add<Glyph>("glyph");
   // Blurs.
   AddFastBlur(effects);
@@ -131,13 +117,11 @@ void Install(runtime::Runtime& runtime) {
   effects.Add<Clarity>("clear", files);
   // Dithering and fluid.
   effects.Add<Dither>("dither");
-  effects.Add<Fluid>("fluid");
+  AddFluid(effects);
   // Skin.
   effects.Add<SkinStuff>("skin_stuff");
-  effects.Add<BlackCircles>("blackcircles");
-  effects.Add<BrightEyes>("brighteyes");
-  effects.Add<Nasolabial>("nasolabial");
-  effects.Add<Smooth>("smooth");
+  AddFaceAreaEffects(effects);
+  AddSmooth(effects);
   effects.AddAt<BeautySmooth>(std::string(kBeautySmoothScript));
   // Anti-aliasing.
   AddFxaa(effects);

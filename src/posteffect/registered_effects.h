@@ -8,6 +8,26 @@ namespace glimmora::posteffect {
 
 class EffectRegistrar;
 
+// "lut" and "lut_alpha" (lut/look_up_table.cpp).
+void AddLookUpTable(EffectRegistrar& effects);
+// "hald_lut" (lut/hald_look_up_table.cpp).
+void AddHaldLookUpTable(EffectRegistrar& effects);
+// "lut_user" and "lut_zelk", in that order (lut/strip_look_up_tables.cpp).
+void AddStripLookUpTables(EffectRegistrar& effects);
+// "adjustlevel" (tone/levels.cpp).
+void AddAdjustLevel(EffectRegistrar& effects);
+// "color_change" (tone/colour_adjustments.cpp).
+void AddColorChange(EffectRegistrar& effects);
+// "tunes" and "tunes_alpha" (tone/tunes.cpp).
+void AddTunes(EffectRegistrar& effects);
+// "blendlayer" and "blendlayer_alpha" (blend/blend_layer.cpp).
+void AddBlendLayer(EffectRegistrar& effects);
+// "masking" (blend/masking.cpp).
+void AddMasking(EffectRegistrar& effects);
+// "exchanger" (composite/exchanger.cpp).
+void AddExchanger(EffectRegistrar& effects);
+// "backward_blender" (composite/backward_blender.cpp).
+void AddBackwardBlender(EffectRegistrar& effects);
 // "fastblur" and "fastblur_alpha" (blur/fast_blur.cpp).
 void AddFastBlur(EffectRegistrar& effects);
 // "framedisp" and "framedisp_alpha" (blur/frame_displacement.cpp).
@@ -26,6 +46,12 @@ void AddShineLight(EffectRegistrar& effects);
 void AddUpSampleBloom(EffectRegistrar& effects);
 // "advancedbloom_upSample_zelk" (glow/graded_bloom.cpp).
 void AddGradedBloom(EffectRegistrar& effects);
+// "fluid" (fluid/fluid.cpp).
+void AddFluid(EffectRegistrar& effects);
+// "blackcircles", "brighteyes" and "nasolabial", in that order (skin/face_area_effects.cpp).
+void AddFaceAreaEffects(EffectRegistrar& effects);
+// "smooth" (skin/smooth.cpp).
+void AddSmooth(EffectRegistrar& effects);
 // "fxaa", "fxaa_console" and "fxaa_quality" (antialias/fxaa.cpp).
 void AddFxaa(EffectRegistrar& effects);
 // "contour_extract" (contour/contour_extract.cpp).
