@@ -1,5 +1,7 @@
 #include "platform/tamrixcore/engine.h"
 
+#include "platform/corelib/file_system.h"
+#include "platform/corelib/image_limits.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
@@ -7,9 +9,19 @@
 namespace glimmora::tamrixcore {
 
 Engine::Engine(runtime::Runtime& runtime)
-    : framework_(scenes_, resources_, runtime.Get<corelib::ILogSystem>()),
+    : runtime_(runtime),
+      resources_(runtime),
+      framework_(scenes_, resources_, runtime.Get<corelib::ILogSystem>()),
       graphics_(runtime.Get<IGraphicSystem>()) {
   InstallEngineTypes(runtime.Get<value::ClassTable>());
+}
+
+corelib::IFileSystem& Engine::GetFileSystem() const {
+  return runtime_.Get<corelib::IFileSystem>();
+}
+
+const corelib::ImageLimits& Engine::GetImageLimits() const {
+  return runtime_.Get<corelib::ImageLimits>();
 }
 
 // Scenes go first, releasing their trees, while the rest of the engine still stands.

@@ -15,6 +15,11 @@
 #include "runtime/runtime_fwd.h"
 #include "value/class_table_fwd.h"
 
+namespace glimmora::corelib {
+class IFileSystem;
+class ImageLimits;
+}  // namespace glimmora::corelib
+
 namespace glimmora::tamrixcore {
 
 class Engine {
@@ -32,6 +37,11 @@ class Engine {
   Framework& GetFramework() { return framework_; }
   IActionSystem& GetActionSystem() { return actions_; }
   IGraphicSystem& GetGraphicSystem() { return graphics_; }
+  // The runtime the engine belongs to, and the file service and image limits of that runtime, which
+  // the engine's resources read their files through.
+  runtime::Runtime& GetRuntime() const { return runtime_; }
+  corelib::IFileSystem& GetFileSystem() const;
+  const corelib::ImageLimits& GetImageLimits() const;
   // The user-event names the effect's project declares, in order (the editor sets them); the host
   // names a user event by its position in this list, from 1.
   const std::vector<std::string>& UserEvents() const { return userEvents_; }
@@ -42,6 +52,7 @@ class Engine {
   void Reset();
 
  private:
+  runtime::Runtime& runtime_;
   SceneManager scenes_;
   ContentManager content_;
   IMaterialSystem materials_;

@@ -8,7 +8,6 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/mesh_resources.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -46,9 +45,8 @@ std::string_view Unprefixed(std::string_view path) {
 }
 
 // The file a path names, in one spelling (empty when the file service cannot assemble it).
-std::string FileOf(std::string_view path) {
-  const std::optional<std::string> assembled =
-      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path);
+std::string FileOf(const corelib::IFileSystem& files, std::string_view path) {
+  const std::optional<std::string> assembled = files.PathAssembly(path);
   if (!assembled) return {};
   return std::filesystem::path(*assembled).lexically_normal().string();
 }
@@ -61,7 +59,8 @@ bool MaterialEntity::MatchesPath(std::string_view path) const {
   // A full path, as the file service assembles it from a prefixed one, either way round.
   const bool ownPrefixed = StripPathPrefix(path_) != path_, askedPrefixed = StripPathPrefix(path) != path;
   if (ownPrefixed == askedPrefixed) return false;
-  const std::string own = FileOf(path_), asked = FileOf(path);
+  const corelib::IFileSystem& files = GetEngine().GetFileSystem();
+  const std::string own = FileOf(files, path_), asked = FileOf(files, path);
   return !own.empty() && own == asked;
 }
 
@@ -79,7 +78,8 @@ bool MaterialEntity::Build() {
   if (auto* path = dynamic_cast<const PathMetadata*>(m)) {
     // The GPU side reads the file; a material whose file is not there is not made.
     std::string error;
-    const auto bytes = ReadResourceFile(path->Path, kMaxMaterialFileBytes, error, "material");
+    const auto bytes = ReadResourceFile(GetEngine().GetResourceSystem(), path->Path, kMaxMaterialFileBytes,
+                                        error, "material");
     if (!bytes) {
       corelib::LogError("MaterialEntity: cannot find the material file " + path->Path + ": " + error);
       return false;
@@ -93,7 +93,7 @@ bool MaterialEntity::Build() {
     ReadDeclaredProperties(text_);
   }
   // The device compiles what it draws with; textures still to be made wait for a build that works.
-  if (!runtime::Current().Get<Engine>().GetFramework().GetDevice().BuildMaterial(*this)) {
+  if (!GetEngine().GetFramework().GetDevice().BuildMaterial(*this)) {
     corelib::LogError("MaterialEntity: the material " + (path_.empty() ? std::string("text") : path_) +
                       " does not build on the render device");
     return false;
@@ -140,7 +140,7 @@ void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
     if (held != textures_.end() && held->second) held->second->AddMipLevel(*file);
     return;
   }
-  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  IResourceSystem& resources = GetEngine().GetResourceSystem();
   const std::string key = shareFileTextures_ ? SharedKeyOf(description, GetKeepSource()) : std::string();
   if (!key.empty())
     if (TexturePtr shared = resources.AcquireFileTexture(key)) {
@@ -148,7 +148,7 @@ void MaterialEntity::MakeTexture(int slot, const MetadataPtr& description) {
       sharedTextures_.emplace_back(key, shared);
       return;
     }
-  auto texture = std::make_shared<TextureEntity>();
+  auto texture = std::make_shared<TextureEntity>(GetEngine());
   if (!texture->PushMetadata(description)) return;
   texture->SetJobType(JT_SYNCHRONOUS);
   texture->SetKeepSource(GetKeepSource());
@@ -168,7 +168,7 @@ void MaterialEntity::Release() {
     if (auto texture = weak.lock()) texture->Release();
   madeTextures_.clear();
   // A shared texture is released with the last material that holds it.
-  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
+  IResourceSystem& resources = GetEngine().GetResourceSystem();
   for (const auto& [key, weak] : sharedTextures_)
     if (resources.GiveFileTexture(key))
       if (TexturePtr texture = weak.lock()) texture->Release();
@@ -194,13 +194,12 @@ void MaterialEntity::SetParameter(int slot, value::Value value) {
     parameters_.erase(slot);
     return;
   }
-  if (!runtime::Current().Get<Engine>().GetFramework().GetDevice().AcceptsParameter(*this, slot, value))
-    return;
+  if (!GetEngine().GetFramework().GetDevice().AcceptsParameter(*this, slot, value)) return;
   parameters_[slot] = std::move(value);
 }
 
-IMaterialSystem& MaterialEntity::Slots() {
-  return runtime::Current().Get<Engine>().GetMaterialSystem();
+IMaterialSystem& MaterialEntity::Slots() const {
+  return GetEngine().GetMaterialSystem();
 }
 
 void MaterialEntity::SetParameter(std::string_view name, value::Value value) {
@@ -216,7 +215,8 @@ void MaterialEntity::ChangeShaderPath(std::string path) {
   shaderPath_ = std::move(path);
   if (!shaderPath_.ends_with(".material")) return;
   std::string error;
-  const auto bytes = ReadResourceFile(shaderPath_, kMaxMaterialFileBytes, error, "material");
+  const auto bytes = ReadResourceFile(GetEngine().GetResourceSystem(), shaderPath_, kMaxMaterialFileBytes,
+                                      error, "material");
   if (!bytes) return;
   ReadDeclaredProperties(std::string(bytes->begin(), bytes->end()), true);
 }

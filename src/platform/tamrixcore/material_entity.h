@@ -21,6 +21,8 @@ class IMaterialSystem;
 class MaterialEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
  public:
+  using IResourceEntity::IResourceEntity;
+
   // The material file, or empty for a material made from text.
   const std::string& GetPath() const { return path_; }
   const std::string& GetText() const { return text_; }
@@ -79,7 +81,7 @@ class MaterialEntity : public IResourceEntity {
  private:
   void MakeTexture(int slot, const MetadataPtr& description);
   // The engine's parameter slots by name.
-  static IMaterialSystem& Slots();
+  IMaterialSystem& Slots() const;
   // Reads the declared parameters from the material's text (material_properties.cpp); with `add`, the
   // text's join those known (taking the text's kind where a name is in both).
   void ReadDeclaredProperties(const std::string& materialText, bool add = false);

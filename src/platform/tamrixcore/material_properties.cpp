@@ -40,7 +40,7 @@ void MaterialEntity::ReadDeclaredProperties(const std::string& text, bool add) {
       material_text::ParseMaterial(text, path_.empty() ? std::string_view("text") : std::string_view(path_));
   if (!definition || definition->defines.empty()) return;
   // The first define is the one drawn with.
-  auto& slots = runtime::Current().Get<Engine>().GetMaterialSystem();
+  auto& slots = Slots();
   for (const auto& declared : definition->defines.front().declared) {
     const int slot = slots.NewParameterSlot(UNIFORM, declared.name);
     properties_.insert_or_assign(slot, MaterialProperty(declared.name, ValueTypeOf(declared.kind),

@@ -7,7 +7,13 @@ namespace glimmora::tamrixcore {
 
 std::optional<std::vector<std::uint8_t>> ReadResourceFile(std::string_view path, std::uint64_t limit,
                                                           std::string& error, std::string_view reader) {
-  return runtime::Current().Get<Engine>().GetResourceSystem().ReadResource(path, limit, error, reader);
+  return ReadResourceFile(runtime::Current().Get<Engine>().GetResourceSystem(), path, limit, error, reader);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadResourceFile(const IResourceSystem& resources,
+                                                          std::string_view path, std::uint64_t limit,
+                                                          std::string& error, std::string_view reader) {
+  return resources.ReadResource(path, limit, error, reader);
 }
 
 namespace {

@@ -12,8 +12,8 @@ namespace {
 // The handles of the runtime's post effects, from 1.
 const char kHandles = 0;
 
-std::int64_t NextHandle() {
-  return runtime::NextInCount(runtime::Current(), &kHandles);
+std::int64_t NextHandle(runtime::Runtime& runtime) {
+  return runtime::NextInCount(runtime, &kHandles);
 }
 }  // namespace
 
@@ -42,7 +42,15 @@ const value::NativeTypeRecord& PostEffectEntity::Type() {
 }
 
 PostEffectEntity::PostEffectEntity()
-    : handle_(NextHandle()), parameters_(value::Table::Make()), hints_(value::Table::Make()) {}
+    : handle_(NextHandle(GetEngine().GetRuntime())),
+      parameters_(value::Table::Make()),
+      hints_(value::Table::Make()) {}
+
+PostEffectEntity::PostEffectEntity(Engine& engine)
+    : IResourceEntity(engine),
+      handle_(NextHandle(engine.GetRuntime())),
+      parameters_(value::Table::Make()),
+      hints_(value::Table::Make()) {}
 
 bool PostEffectEntity::Accepts(const IMetadata& m) const {
   const auto* t = m.RTTI();
@@ -60,7 +68,7 @@ bool PostEffectEntity::Build() {
   if (auto slash = stem.find_last_of('/'); slash != std::string_view::npos) stem.remove_prefix(slash + 1);
   if (auto dot = stem.find_last_of('.'); dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
   name_ = std::string(stem);
-  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
+  auto& service = GetEngine().GetPostEffectService();
   if (!service.HasRoom()) {
     corelib::LogError("PostEffectEntity: " + scriptPath_ +
                       " is refused: " + std::to_string(PostEffectService::kMostLiveEffects) +
@@ -203,9 +211,11 @@ void PostEffectEntity::AddMaterial(const MaterialPtr& material) {
 
 void PostEffectEntity::Release() {
   if (isReleased()) return;
-  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
-  if (auto* host = service.GetScriptHost(); host && isReady()) host->Release(*this);
-  service.Unregister(handle_);
+  // The service that holds the effect (none once it is gone, or before the effect was made).
+  if (service_) {
+    if (auto* host = service_->GetScriptHost(); host && isReady()) host->Release(*this);
+    service_->Unregister(handle_);
+  }
   service_ = nullptr;
   for (const auto& m : materials_) m->Release();
   materials_.clear();

@@ -21,7 +21,8 @@ class PostEffectService;
 class PostEffectEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
  public:
-  PostEffectEntity();
+  explicit PostEffectEntity(Engine& engine);
+  PostEffectEntity();  // the bare form: the current runtime's engine
 
   // The script path, and the name the effect is found by: the file name without folder and extension.
   const std::string& GetScriptPath() const { return scriptPath_; }

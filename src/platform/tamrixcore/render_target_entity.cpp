@@ -4,7 +4,6 @@
 #include "platform/tamrixcore/description_files.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_device.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
@@ -41,7 +40,7 @@ bool RenderTargetEntity::Build() {
     file = ReadRenderTargetFile(fromFile->Path);
     if (!file) return false;
     scale_ = file->scale;
-    const maths::vector2 view = runtime::Current().Get<Engine>().GetFramework().GetResolution();
+    const maths::vector2 view = GetEngine().GetFramework().GetResolution();
     const maths::vector2 sized =
         file->scale.x > 0.0f ? glm::max(glm::round(view * file->scale), maths::vector2(1.0f)) : file->size;
     ownFromFile = std::make_shared<RenderTargetMetadata>(file->type, file->swap,
@@ -71,7 +70,7 @@ bool RenderTargetEntity::Build() {
   }
   AttachDescribed(colours);
   auto self = std::static_pointer_cast<RenderTargetEntity>(shared_from_this());
-  runtime::Current().Get<Engine>().GetResourceSystem().TrackRenderTarget(self);
+  GetEngine().GetResourceSystem().TrackRenderTarget(self);
   return true;
 }
 
@@ -83,7 +82,7 @@ void RenderTargetEntity::OnDiscard() {
 }
 
 void RenderTargetEntity::Attach(TargetAttachment kind) {
-  auto texture = std::make_shared<TextureEntity>();
+  auto texture = std::make_shared<TextureEntity>(GetEngine());
   texture->PushMetadata(std::make_shared<TextureRenderMetadata>(
       std::static_pointer_cast<RenderTargetEntity>(shared_from_this()), kind));
   texture->SetJobType(JT_SYNCHRONOUS);
@@ -101,7 +100,7 @@ void RenderTargetEntity::AttachDescribed(int colours) {
     } else if (dynamic_cast<const DepthRenderBufferMetadata*>(m.get())) {
       Attach(TA_DEPTH_STENCIL);
     } else if (dynamic_cast<const TextureResourceMetadata*>(m.get()) && hostFramebuffer_ != 0) {
-      auto texture = std::make_shared<TextureEntity>();
+      auto texture = std::make_shared<TextureEntity>(GetEngine());
       texture->PushMetadata(m);
       texture->SetJobType(JT_SYNCHRONOUS);
       texture->CreateResource();

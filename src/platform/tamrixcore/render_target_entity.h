@@ -21,6 +21,8 @@ class IRenderDevice;
 class RenderTargetEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
  public:
+  using IResourceEntity::IResourceEntity;
+
   maths::vector2 GetSize() const { return size_; }
   maths::vector4 GetViewport() const { return viewport_; }
   SwapTag GetSwapTag() const { return swap_; }

@@ -1,6 +1,8 @@
 #include "platform/tamrixcore/resource_entity.h"
 
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 
@@ -8,6 +10,8 @@ const value::NativeTypeRecord& IResourceEntity::Type() {
   static const value::NativeTypePtr record = MakeEngineType("IResourceEntity", &IContent::Type());
   return *record;
 }
+
+IResourceEntity::IResourceEntity() : IResourceEntity(runtime::Current().Get<Engine>()) {}
 
 bool IResourceEntity::PushMetadata(const MetadataPtr& metadata) {
   if (!metadata || !Accepts(*metadata)) {

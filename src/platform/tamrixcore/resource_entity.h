@@ -10,9 +10,18 @@
 
 namespace glimmora::tamrixcore {
 
+class Engine;
+
 class IResourceEntity : public IContent {
   GLIMMORA_ENGINE_TYPE()
  public:
+  // A resource of the engine that makes it: its slots, resources, device and files are that engine's,
+  // whichever runtime is current when it is used.
+  explicit IResourceEntity(Engine& engine) : engine_(engine) {}
+  // The bare form (a test's or a bench's resource, or one made by type name): the current runtime's
+  // engine, taken when it is made.
+  IResourceEntity();
+
   // False, with a message, for a description this kind of resource does not take.
   bool PushMetadata(const MetadataPtr& metadata);
   const std::vector<MetadataPtr>& Metadata() const { return metadata_; }
@@ -31,6 +40,7 @@ class IResourceEntity : public IContent {
   void Release() override;
 
  protected:
+  Engine& GetEngine() const { return engine_; }
   virtual bool Accepts(const IMetadata& metadata) const = 0;
   virtual bool Build() = 0;
   virtual void OnDiscard() {}
@@ -43,6 +53,7 @@ class IResourceEntity : public IContent {
   }
 
  private:
+  Engine& engine_;
   std::vector<MetadataPtr> metadata_;
   JobType jobType_ = JT_ASYNCHRONOUS;
   bool keepSource_ = false;

@@ -50,12 +50,12 @@ std::vector<std::string> IResourceSystem::BoundNames() const {
 
 std::string IResourceSystem::ResolvePath(std::string_view path) const {
   if (resolver_) return resolver_(path);
-  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
+  return runtime_.Get<corelib::IFileSystem>().PathAssembly(path).value_or(std::string());
 }
 
 std::optional<corelib::ConfinedPath> IResourceSystem::ConfinePath(std::string_view path,
                                                                   std::string_view reader) const {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const auto& files = runtime_.Get<corelib::IFileSystem>();
   if (!resolver_) return files.ConfinePackageFile(path, reader);
   const std::string file = resolver_(path);
   if (file.empty()) {

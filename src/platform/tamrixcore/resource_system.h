@@ -13,6 +13,7 @@
 #include "platform/corelib/beneath_open.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::tamrixcore {
 
@@ -20,6 +21,9 @@ class RenderTargetEntity;
 
 class IResourceSystem {
  public:
+  // The resources of an engine of `runtime`, whose file service turns their paths into files.
+  explicit IResourceSystem(runtime::Runtime& runtime) : runtime_(runtime) {}
+
   // Makes `from` show `to`. For a texture made by a registered name this binds the name: every
   // texture of that name, made before or after, shows `to` until the next binding of the name. Any
   // other texture is redirected itself. False with a message for an absent entity.
@@ -78,6 +82,7 @@ class IResourceSystem {
   void Clear();
 
  private:
+  runtime::Runtime& runtime_;
   std::map<std::string, TexturePtr, std::less<>> bindings_;
   std::vector<std::string> order_;
   std::map<std::string, std::string, std::less<>> keyRedirects_;

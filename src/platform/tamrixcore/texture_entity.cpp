@@ -9,7 +9,6 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/image_decoding.h"
 #include "platform/tamrixcore/render_target_entity.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::tamrixcore {
 namespace {
@@ -108,8 +107,8 @@ bool TextureEntity::Build() {
 bool TextureEntity::LoadImage(const std::string& path, std::vector<std::uint8_t>& pixels,
                               maths::vector2& size, bool premultiply) const {
   const std::optional<corelib::ConfinedPath> file =
-      runtime::Current().Get<Engine>().GetResourceSystem().ConfinePath(path, "texture");
-  const corelib::ImageBounds bounds = runtime::Current().Get<corelib::ImageLimits>().Bounds();
+      GetEngine().GetResourceSystem().ConfinePath(path, "texture");
+  const corelib::ImageBounds bounds = GetEngine().GetImageLimits().Bounds();
   DecodedImage image = file ? DecodeImageFile(*file, bounds, premultiply) : DecodedImage{};
   return TakeImage(path, std::move(image), file.has_value(), pixels, size);
 }
@@ -296,7 +295,7 @@ std::shared_ptr<const TextureEntity> TextureEntity::Resolve() const {
       continue;
     }
     if (at->source_ == Source::Reference) {
-      at = runtime::Current().Get<Engine>().GetResourceSystem().BoundTexture(at->referenceName_);
+      at = GetEngine().GetResourceSystem().BoundTexture(at->referenceName_);
       continue;
     }
     return at;

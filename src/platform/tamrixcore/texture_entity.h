@@ -20,6 +20,8 @@ class RenderTargetEntity;
 class TextureEntity : public IResourceEntity {
   GLIMMORA_ENGINE_TYPE()
  public:
+  using IResourceEntity::IResourceEntity;
+
   enum class Source { None, File, Buffer, Attachment, Reference, Host };
   // The texture type of a cube texture, under the name material callers compare with.
   static constexpr TextureType VT_TEXTURECUBE = TT_TEXTURECUBE;
