@@ -10,6 +10,7 @@
 #include "filter/contract_script.h"
 #include "platform/corelib/file_system.h"
 #include "platform/gpu_engine/post_effect_catalogue.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/engine.h"
 #include "posteffect/effect.h"
 #include "posteffect/passes.h"
@@ -20,7 +21,6 @@
 namespace glimmora::filter {
 namespace {
 
-constexpr const char* kBlit = "comm:documents/material/imageblit.material";
 constexpr std::string_view kScriptExtension = ".lua";
 
 // One post effect of a camera run by its script.
@@ -30,7 +30,7 @@ class ScriptEffect final : public posteffect::Effect {
       : posteffect::Effect(services), script_(std::move(script)) {}
 
   std::optional<int> Initialize(posteffect::EffectHost& host, maths::vector2 size) override {
-    blit_ = host.CreateMaterial(kBlit);
+    blit_ = host.CreateMaterial(tamrixcore::kImageBlitMaterial);
     quad_ = host.CreateRenderObject();
     diffuseSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
     const std::optional<value::Values> answer =

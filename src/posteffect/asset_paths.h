@@ -3,6 +3,8 @@
 // numbers, by family.
 #include <string_view>
 
+#include "platform/tamrixcore/common_materials.h"
+
 namespace glimmora::posteffect {
 
 // Used by more than one family.
@@ -80,7 +82,7 @@ inline constexpr std::string_view kRgbSeparateMaterial = "comm:/documents/materi
 // The materials of the skin effects.
 inline constexpr std::string_view kMopiMaterial = "comm:documents/material/mopi.material";
 inline constexpr std::string_view kSkinStuffMaterial = "comm:documents/material/skin_stuff.material";
-inline constexpr std::string_view kImageBlitMaterial = "comm:documents/material/imageblit.material";
+inline constexpr std::string_view kImageBlitMaterial = tamrixcore::kImageBlitMaterial;
 inline constexpr std::string_view kHighPassMaterial = "comm:documents/material/highpass.material";
 inline constexpr std::string_view kSkinDetectMaterial = "comm:documents/material/skindetect.material";
 inline constexpr std::string_view kSmoothBlendMaterial = "comm:documents/material/smoothblend.material";

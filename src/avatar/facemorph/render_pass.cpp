@@ -4,25 +4,13 @@
 
 #include "avatar/facemorph/defined.h"
 #include "core/logging.h"
-#include "platform/tamrixcore/attachment_description.h"
-#include "platform/tamrixcore/metadata.h"
+#include "render/targets/color_target.h"
 
 namespace glimmora::avatar::facemorph {
 
 std::pair<tamrixcore::RenderTargetPtr, tamrixcore::TexturePtr> RenderPassBase::_CreateRenderTarget(
     maths::vector2 size) {
-  auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
-  target->PushMetadata(std::make_shared<tamrixcore::RenderTargetMetadata>(
-      tamrixcore::RT_RENDER_TARGET_2D, tamrixcore::ST_SWAP_UNIQUE, maths::vector4(0, 0, size.x, size.y),
-      size));
-  tamrixcore::TextureAttachmentDescription description;
-  description.size = size;
-  description.usage = tamrixcore::TU_READ;
-  description.format = tamrixcore::PF_R8G8B8A8;
-  description.wrapS = description.wrapT = tamrixcore::TW_CLAMP_TO_EDGE;
-  description.minFilter = description.magFilter = tamrixcore::TF_LINEAR;
-  target->MakeTextureAttachment(tamrixcore::TA_COLOR_0, description);
-  target->SetJobType(tamrixcore::JT_SYNCHRONOUS);
+  auto target = render::DescribeColorTarget({.size = size, .usage = tamrixcore::TU_READ});
   if (!target->CreateResource()) {
     core::ERROR("facemorph: a pass target of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                 " could not be made");

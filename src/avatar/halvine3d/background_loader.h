@@ -17,6 +17,7 @@
 
 #include "avatar/halvine3d/receivers.h"
 #include "platform/corelib/file_system_fwd.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/nodes/quad_node.h"
@@ -27,7 +28,7 @@ namespace glimmora::avatar::halvine3d {
 class BackgroundLoader : public Receiver {
  public:
   // The material of a plain background's quad.
-  static constexpr const char* kQuadMaterial = "comm:documents/material/imageblit.material";
+  static constexpr const char* kQuadMaterial = tamrixcore::kImageBlitMaterial;
 
   BackgroundLoader(corelib::IFileSystem& files, tamrixcore::IMaterialSystem& materials)
       : files_(files), materials_(materials) {}

@@ -11,6 +11,7 @@
 
 #include "detection/records/face_info.h"
 #include "maths/maths.h"
+#include "platform/face/tolmi/face_tracking.h"
 #include "platform/mlservice/machinelearning_service.h"
 #include "platform/tamrixcore/pixel_stream.h"
 
@@ -26,13 +27,8 @@ namespace glimmora::avatar::heads {
 inline constexpr std::int64_t kIrisType = 6, kTongueType = 10;
 inline constexpr std::size_t kLandmarks = 106;
 
-struct FaceInputs {
-  maths::vector3 euler{0.0f};
-  std::vector<float> landmarks;
-  std::vector<double> visibility;
-  maths::vector2 leftEye{0.0f}, rightEye{0.0f};
-  float tongue = 0.0f;
-};
+// The tracker's own record of one face's inputs.
+using FaceInputs = face::tolmi::TrackInputs;
 
 class FaceInputGatherer {
  public:

@@ -1,6 +1,7 @@
 #include "engine/defaults/defined.h"
 
 #include "core/script_paths.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::engine {
@@ -16,7 +17,7 @@ value::TablePtr Make() {
   t->rawset("queue_camera_count", Int(34));
   t->rawset("camera_zero", Int(4));
   t->rawset("wemba_camera_min_sequence", Int(-2000));
-  text("blit_material_path", "comm:documents/material/imageblit.material");
+  text("blit_material_path", tamrixcore::kImageBlitMaterial);
   text("model_simple_material_path", "comm:documents/material/nl_simple.material");
   text("model_quad_material_path", "comm:documents/material/quad.material");
   text("model_dual_material_path", "comm:documents/material/skeleton%dbdual%s.material");

@@ -1,5 +1,6 @@
 #include "filter/builtin/historical_rgb_main.h"
 
+#include "platform/tamrixcore/common_materials.h"
 #include "render/defaults/defined.h"
 #include "render/frames/historical_frame.h"
 #include "render/queue/render_queue.h"
@@ -18,8 +19,7 @@ void HistoricalRgbMain::Initialize(const value::Value&, const value::Value&) {
   const value::Value blit = render::defiend()->rawget("blit_material_path");
   const std::string* material = blit.asString();
   services_.ring.Initialize(render::LayerId(kLayer), kFrames, kRingSequenceOffset, 1,
-                            material ? *material : std::string("comm:documents/material/imageblit.material"),
-                            false);
+                            material ? *material : std::string(tamrixcore::kImageBlitMaterial), false);
   effect_.Create(services_.queue.GetCamera(render::LayerId(kLayer)), services_.files,
                  "docs:filter/historicalrgb/filter/resource", "historicalrgb", "historicalrgb.material",
                  {"TEXTURE_RED", "TEXTURE_GREEN", "TEXTURE_BLUE", "UNIFORM_RGBSCALE"});

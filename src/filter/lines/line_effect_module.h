@@ -19,6 +19,7 @@
 
 #include "filter/sparkle/stylish_slot_module.h"
 #include "platform/lineeffect/line_effect.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "render/frames/historical_frame_base.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -29,7 +30,7 @@ namespace glimmora::filter {
 class LineEffectModule : public StylishSlotModule {
  public:
   static constexpr const char* kMotionMaterial = "docs:lineeffect/material/line.material";
-  static constexpr const char* kRingMaterial = "comm:documents/material/imageblit.material";
+  static constexpr const char* kRingMaterial = tamrixcore::kImageBlitMaterial;
   static constexpr double kTimeStep = 0.005;
   static constexpr int kSteps = 6;
 

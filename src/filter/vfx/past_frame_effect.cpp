@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/queue/render_queue.h"
@@ -12,7 +13,6 @@
 namespace glimmora::filter {
 namespace {
 
-constexpr const char* kBlitMaterial = "comm:documents/material/imageblit.material";
 const char* const kAtlasParameters[PastFrameEffect::kMaxAtlases] = {"HISTORICAL_FRAME1", "HISTORICAL_FRAME2",
                                                                     "HISTORICAL_FRAME3", "HISTORICAL_FRAME4"};
 
@@ -39,7 +39,7 @@ bool PastFrameEffect::Initialize(const std::string& layer, const value::Value& c
   const std::shared_ptr<render::CameraNode> camera = Queue().GetCamera(render::LayerId(layer_));
   if (!camera) return true;  // nothing to draw on: inert
   splice_ = std::make_unique<HistoricalFrameSplice>(Queue(), render::LayerId(layer_), look_.frames,
-                                                    look_.sequenceOffset, 1, kBlitMaterial,
+                                                    look_.sequenceOffset, 1, tamrixcore::kImageBlitMaterial,
                                                     maths::vector2(kFrameWidth, kFrameHeight));
   if (!splice_->Usable()) {
     splice_.reset();

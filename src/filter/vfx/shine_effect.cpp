@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "render/queue/render_queue.h"
 #include "value/table.h"
 
@@ -9,7 +10,6 @@ namespace glimmora::filter {
 namespace {
 
 constexpr const char* kScript = "comm:script/tamrixengine/posteffect/shine";
-constexpr const char* kBlitMaterial = "comm:documents/material/imageblit.material";
 constexpr int kSequenceOffset = -76543;
 
 }  // namespace
@@ -19,7 +19,7 @@ bool ShineEffect::Initialize(const std::string& layer, const value::Value& confi
   const std::shared_ptr<render::CameraNode> camera = services_.queue.GetCamera(render::LayerId(layer_));
   if (!camera) return true;
   ring_ = std::make_unique<render::HistoricalFrameBase>(services_.queue, render::LayerId(layer_), 2,
-                                                        kSequenceOffset, kBlitMaterial);
+                                                        kSequenceOffset, tamrixcore::kImageBlitMaterial);
   effect_ = camera->CreatePostEffect();
   if (ring_->IsCleared() || !effect_ || !effect_->CreateResource(kScript)) {
     core::ERROR("shinemain: the ring or the post effect " + std::string(kScript) + " could not be made");

@@ -10,6 +10,7 @@
 #include "pages/shell/frame_callbacks.h"
 #include "pages/shell/host_target.h"
 #include "platform/tamrixcore/camera_system.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/scene_manager.h"
@@ -158,7 +159,7 @@ void main_camera::Update() {
 
 void main_camera::MakeBackground() {
   node = std::make_shared<render::QuadNode>();
-  node->CreateResource(kBlitMaterial);
+  node->CreateResource(tamrixcore::kImageBlitMaterial);
   node->SetSequence(kSequence);
   // The blit places the quad's corners through the camera: at its depth the quad is scaled to the
   // main camera's view, which it then fills.

@@ -51,7 +51,6 @@ class CameraSystem;
 
 inline constexpr const char* kMainCamera = "main_camera";
 inline constexpr const char* kCameraScene = "camera";
-inline constexpr const char* kBlitMaterial = "comm:documents/material/imageblit.material";
 
 class main_camera : public feature::PageEntry, public shell::HostOutput {
  public:

@@ -7,6 +7,7 @@
 
 #include "core/logging.h"
 #include "engine/resources/device_resource.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/parameter_slots.h"
 #include "render/nodes/view_quad.h"
@@ -54,7 +55,7 @@ void AndroidIosVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, cons
   mCamTexEntity->CreateResource();
   publish_(engine::DeviceResource::DEVICE_CAPTURE, mCamTexEntity);
   node = std::make_shared<render::QuadNode>();
-  node->CreateResource(kVideoQuadMaterial, false);
+  node->CreateResource(tamrixcore::kImageBlitMaterial, false);
   if (!camera) return;
   node->SetSequence(camera->GetSequence());
   // The blit places the quad's corners through the camera: one unit in front of it the quad is scaled

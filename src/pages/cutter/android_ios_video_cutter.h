@@ -29,7 +29,6 @@ namespace glimmora::pages::cutter {
 
 inline constexpr const char* kAndroidIosVideoCutterModule =
     "assets/script/videocutter/android_ios_video_cutter";
-inline constexpr const char* kVideoQuadMaterial = "comm:documents/material/imageblit.material";
 inline constexpr int kPlaceholderSide = 16;
 // How far in front of the camera the video quad stands.
 inline constexpr float kVideoQuadDepth = 1.0f;

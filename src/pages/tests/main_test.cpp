@@ -11,6 +11,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/metadata.h"
@@ -102,7 +103,7 @@ bool MainTest::Initialize() {
   mCamTexEntity->CreateResource();
   linkEmptyTexture();
   node = std::make_shared<render::QuadNode>();
-  node->CreateResource(kImageBlitMaterial);
+  node->CreateResource(tamrixcore::kImageBlitMaterial);
   node->SetSequence(mainCamera->GetSequence());
   node->SetParameter(render::UniformSlot("TEXTURE_DIFFUSE"), value::Value(mCamTexEntity));
   queue.Queue(render::RenderLayer::Input, node);

@@ -61,7 +61,6 @@ namespace glimmora::pages::tests {
 
 inline constexpr const char* kMainTest = "assets/script/main_test";
 inline constexpr const char* kMainTestShort = "main_test";
-inline constexpr const char* kImageBlitMaterial = "comm:documents/material/imageblit.material";
 inline constexpr const char* kSubViewScene = "SubViewScene";
 inline constexpr const char* kTestWindow = "test_window";
 inline constexpr const char* kBoxMaterial = "comm:documents/editor_shaders/3d/standardpbr.material";

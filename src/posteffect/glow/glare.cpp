@@ -4,6 +4,7 @@
 
 #include "platform/corelib/log.h"
 #include "platform/gpu_engine/chosen_blend.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "posteffect/passes.h"
 #include "posteffect/ui_hints.h"
@@ -22,7 +23,7 @@ constexpr std::array<const char*, 7> kMaterialPaths = {
     "comm:documents/material/glare/temporal_filter.material",
     "comm:documents/material/glare/downsample.material",
     "comm:documents/material/glare/gray2binary.material",
-    "comm:documents/material/imageblit.material",
+    tamrixcore::kImageBlitMaterial,
     "comm:documents/material/glare/glare_blend.material"};
 constexpr std::array<const char*, 5> kShapes = {
     "eddc:internal_fodder/glare/Bling1.png", "eddc:internal_fodder/glare/Bling2.png",

@@ -65,6 +65,16 @@ struct TrackerMeasures {
 TrackerMeasures MeasureTracker(std::span<const float> landmarks, const maths::vector2& leftEye,
                                const maths::vector2& rightEye);
 
+// One face's inputs to Track beside the frame: the head angles, the 212 landmark numbers, the
+// visibilities, the two iris points and the tongue value.
+struct TrackInputs {
+  maths::vector3 euler{0.0f};
+  std::vector<float> landmarks;
+  std::vector<double> visibility;
+  maths::vector2 leftEye{0.0f}, rightEye{0.0f};
+  float tongue = 0.0f;
+};
+
 class FaceTracking {
  public:
   explicit FaceTracking(FaceLibrarySettings settings = {}) : settings_(settings) {}
@@ -83,12 +93,7 @@ class FaceTracking {
   virtual float GetTongue() const { return tongue_; }
 
   // What it was handed: the files of Init, and the last tracked frame's arguments.
-  struct Handed {
-    maths::vector3 euler{0.0f};
-    std::vector<float> landmarks;
-    std::vector<double> visibility;
-    maths::vector2 leftEye{0.0f}, rightEye{0.0f};
-    float tongue = 0.0f;
+  struct Handed : TrackInputs {
     bool hadFrame = false;
   };
   const TrackerModelFiles& InitFiles() const { return files_; }

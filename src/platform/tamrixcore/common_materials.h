@@ -1,0 +1,9 @@
+#pragma once
+// The engine's own materials that features of many libraries draw with, by their stored path.
+
+namespace glimmora::tamrixcore {
+
+// The plain copy of a texture onto a quad placed through the camera's projection.
+inline constexpr const char* kImageBlitMaterial = "comm:documents/material/imageblit.material";
+
+}  // namespace glimmora::tamrixcore
