@@ -9,12 +9,12 @@
 
 namespace glimmora::engine {
 
-void InstallSceneExtension(bool editor) {
-  runtime::Current().Get<SceneManagerExtension>().Install(editor);
+void InstallSceneExtension(runtime::Runtime& runtime, bool editor) {
+  runtime.Get<SceneManagerExtension>().Install(editor);
   InstallSceneOperations(editor);
   LoadSpineNodeClass();
   LoadParticleNodeClass();
-  RegisterLayerFieldWriters();
+  RegisterLayerFieldWriters(runtime);
   UseEditorBundleReading();
 }
 
