@@ -6,12 +6,13 @@
 #include "engine/scene/scene_bundle_reading.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 
 void InstallSceneExtension(runtime::Runtime& runtime, bool editor) {
   runtime.Get<SceneManagerExtension>().Install(editor);
-  InstallSceneOperations(editor);
+  InstallSceneOperations(runtime.Get<value::ClassTable>(), editor);
   LoadSpineNodeClass();
   LoadParticleNodeClass();
   RegisterLayerFieldWriters(runtime);
