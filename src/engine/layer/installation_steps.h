@@ -41,7 +41,7 @@ void InstallStringExtension();
 
 // 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
 //    two set SceneNodeClasses().renderText / readUVInfo).
-void InstallNodeLifecycle();
+void InstallNodeLifecycle(runtime::Runtime& runtime);
 void InstallTextNode();
 void InstallSDFTextNode();
 

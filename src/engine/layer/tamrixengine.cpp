@@ -67,8 +67,8 @@ void Install(runtime::Runtime& runtime) {
             InstallComponentExtensions(runtime);
           })) &&
       run("scene extension", always([&runtime, editor] { InstallSceneExtension(runtime, editor); })) &&
-      run("string extension", always(InstallStringExtension)) && run("node extensions", always([] {
-                                                                       InstallNodeLifecycle();
+      run("string extension", always(InstallStringExtension)) && run("node extensions", always([&runtime] {
+                                                                       InstallNodeLifecycle(runtime);
                                                                        InstallTextNode();
                                                                        InstallSDFTextNode();
                                                                      })) &&
