@@ -33,17 +33,18 @@ Value ReadGraph(const RecordView& attributes, const Values& args) {
 
 }  // namespace
 
-void RegisterBlueprintGraphReaders(BundleSystem& system) {
+void RegisterBlueprintGraphReaders(runtime::Runtime& runtime) {
   static const char registered = 0;
-  if (!runtime::Current().Once(&registered)) return;
+  if (!runtime.Once(&registered)) return;
+  BundleSystem& system = runtime.Get<BundleSystem>();
+  BlueprintReaderSlots& slots = runtime.Get<BlueprintReaderSlots>();
   for (std::string_view name : kBlueprintTypeNames) {
     const RecordReader fallback = name == "BluePrint" || name == "BlueScene"
                                       ? RecordReader(ReadGraph)
                                       : RecordReader(ReadDefaultRecord);
     system.RegisterDeserialization(
-        name, RecordReader([name, fallback](const RecordView& record, const Values& args) -> Value {
-          if (const RecordReader* installed = runtime::Current().Get<BlueprintReaderSlots>().Find(name))
-            return (*installed)(record, args);
+        name, RecordReader([name, fallback, &slots](const RecordView& record, const Values& args) -> Value {
+          if (const RecordReader* installed = slots.Find(name)) return (*installed)(record, args);
           return fallback(record, args);
         }));
   }

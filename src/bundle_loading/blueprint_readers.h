@@ -47,6 +47,8 @@ class BlueprintReaderSlots {
   value::ClassTable& classes_;
 };
 
-void RegisterBlueprintGraphReaders(BundleSystem& system);
+// Registers the blueprint type readers on the runtime's bundle system once; each reads through the
+// reader the runtime's BlueprintReaderSlots holds for its name, or its fallback.
+void RegisterBlueprintGraphReaders(runtime::Runtime& runtime);
 
 }  // namespace glimmora::bundle_loading

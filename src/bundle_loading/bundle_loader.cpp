@@ -173,7 +173,7 @@ Value BundleLoader::ObtainScene(const SceneTable& table, std::optional<Deseriali
   if (version == 1) {
     if (!given.isAbsent()) return given;
     created = true;
-    return Value(ActiveSceneRecords().CreateScene("Scene", window));
+    return Value(Records().CreateScene("Scene", window));
   }
   if (version == 2) {
     // The shared state is that of this load before the top scene object is read, so that the scene
@@ -285,7 +285,7 @@ Value BundleLoader::DeserializeScene(std::string_view path, std::optional<Deseri
   if (!typeName || (*typeName != "Scene" && *typeName != "Actor")) return {};
   const auto version = table->version.asInteger();
   try {
-    if (version == 1) return Value(ActiveSceneRecords().CreateScene("Scene", window));
+    if (version == 1) return Value(Records().CreateScene("Scene", window));
     if (version != 2) return {};
     bool created = false;
     return ObtainScene(*table, mode, withScene, window, created);
@@ -324,7 +324,7 @@ TablePtr BundleLoader::_DeserializeWithAttributes(const Value& version, const Re
   const bool sceneMode = system_.CurrentDeserializeMode == DeserializeMode::Scene;
   tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = LoadedNodes::Make();
-  TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
+  TablePtr record = sceneMode && target ? Records().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   bodies_.push_back(nodes);
   // A failed body leaves its list for the load to take its nodes away (Discard).

@@ -29,7 +29,11 @@ Node* NodeIn(const Value& v) {
 }  // namespace
 
 void InstallBundleTreeAccess() {
-  SceneTreeAccess& trees = runtime::Current().Get<BundleSystem>().Trees();
+  InstallBundleTreeAccess(runtime::Current().Get<BundleSystem>());
+}
+
+void InstallBundleTreeAccess(BundleSystem& system) {
+  SceneTreeAccess& trees = system.Trees();
   // A node written without a static id of its own gets one, so that references to it can resolve.
   trees.childNode = [](value::NativeObject& o, Value& name) {
     auto* n = o.isReleased() ? nullptr : dynamic_cast<Node*>(&o);
@@ -56,14 +60,13 @@ void InstallBundleTreeAccess() {
   // A node's start-of-save pass: the save-started hook of each component's type, when one is
   // registered. The script layer may install a pass of its own instead.
   if (!trees.onSerializeStarted) {
-    trees.onSerializeStarted = [](const Value& v) {
+    trees.onSerializeStarted = [&system](const Value& v) {
       const Node* n = NodeIn(v);
       if (!n) return;
       const auto components = n->GetComponents();  // a hook may change the node
       for (const auto& c : components) {
         if (c->isReleased()) continue;
-        if (const auto* hook = runtime::Current().Get<BundleSystem>().FindSerializeStarted(c->GetTypeName()))
-          (*hook)(Value(c), Value());
+        if (const auto* hook = system.FindSerializeStarted(c->GetTypeName())) (*hook)(Value(c), Value());
       }
     };
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "bundle_loading/loading_names.h"
+#include "core/bundle/bundle_system.h"
 // The scene trees as the bundle writer sees them: which values are nodes, which lie on the editor
 // layers, a node's Name and children, a scene's root node; and the start-of-save pass of a node
 // (the save-started hooks of its components), over the engine's scenes and nodes. Installed with
@@ -8,7 +9,10 @@
 // needs the script objects of nodes and is left to the engine script layer.
 namespace glimmora::bundle_loading {
 
-// Fills the native half of the bundle writer's tree view. Repeating it changes nothing.
+// Fills the native half of the bundle system's tree view; the start-of-save pass finds its hooks on
+// that bundle system. Repeating it changes nothing.
+void InstallBundleTreeAccess(core::bundle::BundleSystem& system);
+// The same on the current runtime's bundle system (a test's).
 void InstallBundleTreeAccess();
 
 }  // namespace glimmora::bundle_loading

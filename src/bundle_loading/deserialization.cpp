@@ -475,9 +475,10 @@ void PushFront(const Value& nodes, const Value& object) {
   list->rawset(1, object);
 }
 
-void RegisterCoreReaders(BundleSystem& system) {
+void RegisterCoreReaders(runtime::Runtime& runtime) {
   static const char registered = 0;
-  if (!runtime::Current().Once(&registered)) return;
+  if (!runtime.Once(&registered)) return;
+  BundleSystem& system = runtime.Get<BundleSystem>();
   const RecordReader readDefault = ReadDefaultRecord;
   system.RegisterDeserialization("Default", readDefault);
   system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), readDefault);

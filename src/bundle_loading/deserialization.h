@@ -15,6 +15,7 @@
 // has no reader of its own: "Default" makes it a plain map, or fills the map its owner already holds.
 #include "bundle_loading/loading_names.h"
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::bundle_loading {
@@ -68,7 +69,8 @@ void CollectEveryKey(const RecordView& attributes, const Value& owner, const Tab
 // Puts an object at the front of a node list.
 void PushFront(const Value& nodes, const Value& object);
 
-// Registers the readers above once per runtime (later calls do nothing).
-void RegisterCoreReaders(BundleSystem& system);
+// Registers the readers above on the runtime's bundle system once per runtime (later calls do
+// nothing).
+void RegisterCoreReaders(runtime::Runtime& runtime);
 
 }  // namespace glimmora::bundle_loading

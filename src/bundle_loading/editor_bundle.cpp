@@ -118,7 +118,7 @@ Value EditorBundle::DeserializeSceneFromMemory(const std::string& buffer, const 
   const Value typeName = TypeNameOf(*data);
   if (!typeName.isText("Scene") && !typeName.isText("Actor")) return {};
   try {
-    if (version.asInteger() == 1) return Value(ActiveSceneRecords().CreateScene("Scene", {}));
+    if (version.asInteger() == 1) return Value(loader_.Records().CreateScene("Scene", {}));
     if (version.asInteger() != 2) return {};
     const Value scene = _DeSerializeCls(*data, {}, Value(Table::Make()), Value(MakeLoadRecord()), existScene);
     return SceneOf(scene) ? scene : Value();
@@ -144,7 +144,7 @@ TablePtr EditorBundle::ReadBody(const FDecoder& data, const Value& version, cons
                                 bool sceneMode) {
   tamrixcore::ScenePtr target = SceneOf(scene);
   TablePtr nodes = LoadedNodes::Make();
-  TablePtr record = sceneMode && target ? ActiveSceneRecords().GetReference(target->GetStaticID()) : nullptr;
+  TablePtr record = sceneMode && target ? loader_.Records().GetReference(target->GetStaticID()) : nullptr;
   if (!record) record = MakeLoadRecord();
   const Value list(nodes), info(record);
   try {

@@ -272,12 +272,12 @@ Value ReadColorDistribution(const RecordView& attributes, const Values& args) {
   return cls;
 }
 
-void RegisterEngineReaders(BundleSystem& system) {
+void RegisterEngineReaders(runtime::Runtime& runtime) {
   static const char registered = 0;
-  if (!runtime::Current().Once(&registered)) return;
-  const auto offered = [](const char* name) {
-    return runtime::Current().Get<value::ClassTable>().haveClass(name);
-  };
+  if (!runtime.Once(&registered)) return;
+  BundleSystem& system = runtime.Get<BundleSystem>();
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  const auto offered = [&classes](const char* name) { return classes.haveClass(name); };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
   if (offered("CPUEmitter"))
     system.RegisterDeserialization("CPUEmitter", MadeByScene(tamrixcore::CT_CPU_EMITTER));

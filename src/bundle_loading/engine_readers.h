@@ -5,6 +5,7 @@
 // the conditional ones only when the engine offers their class at that moment.
 #include "bundle_loading/loading_names.h"
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::bundle_loading {
 
@@ -17,6 +18,7 @@ Value ReadParticleEmitter(const RecordView& attributes, const Values& args);
 Value ReadParticleDistribution(const RecordView& attributes, const Values& args);
 Value ReadColorDistribution(const RecordView& attributes, const Values& args);
 
-void RegisterEngineReaders(BundleSystem& system);
+// Registers the readers above on the runtime's bundle system once per runtime.
+void RegisterEngineReaders(runtime::Runtime& runtime);
 
 }  // namespace glimmora::bundle_loading

@@ -20,12 +20,11 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<BundleLoader>();
   runtime.Provide<BlueprintReaderSlots>();
   runtime.Provide<EditorBundle>();
-  InstallBundleTreeAccess();
-  BundleSystem& system = runtime.Get<BundleSystem>();
-  RegisterCoreReaders(system);
-  RegisterBlueprintGraphReaders(system);
-  RegisterEngineReaders(system);
-  InstallPrefabFiles();
+  InstallBundleTreeAccess(runtime.Get<BundleSystem>());
+  RegisterCoreReaders(runtime);
+  RegisterBlueprintGraphReaders(runtime);
+  RegisterEngineReaders(runtime);
+  InstallPrefabFiles(runtime);
 }
 
 }  // namespace glimmora::bundle_loading

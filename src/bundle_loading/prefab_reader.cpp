@@ -93,13 +93,15 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
   return made;
 }
 
-void InstallPrefabFiles() {
+void InstallPrefabFiles(runtime::Runtime& runtime) {
   PrefabFileService service;
-  service.isFileExist = [](const std::string& path) {
-    return runtime::Current().Get<corelib::IFileSystem>().isFileExist(path);
+  // The file service is asked for when a prefab is read, not here: a host may file its own after
+  // the installation.
+  service.isFileExist = [&runtime](const std::string& path) {
+    return runtime.Get<corelib::IFileSystem>().isFileExist(path);
   };
-  service.ReadFile = [](const std::string& path) -> std::optional<std::string> {
-    auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  service.ReadFile = [&runtime](const std::string& path) -> std::optional<std::string> {
+    auto& files = runtime.Get<corelib::IFileSystem>();
     std::optional<std::string> full = files.PathAssembly(path);
     return full ? files.ReadFile(*full) : std::nullopt;
   };

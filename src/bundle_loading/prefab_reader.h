@@ -9,6 +9,7 @@
 // mode is what it was before the instance.
 #include "bundle_loading/loading_names.h"
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::bundle_loading {
 
@@ -20,7 +21,7 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args);
 // without a message (the end of the load reports them). Answers how many were carried out.
 int ResolveInstanceReferences(const Value& referenceinfo, const TablePtr& changed);
 
-// Prefab files through the core file service (prefixed paths) and the binary bundle decoder.
-void InstallPrefabFiles();
+// Prefab files through the runtime's core file service (prefixed paths) and the binary bundle decoder.
+void InstallPrefabFiles(runtime::Runtime& runtime);
 
 }  // namespace glimmora::bundle_loading

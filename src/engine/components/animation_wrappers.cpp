@@ -145,8 +145,7 @@ namespace {
 // content functions themselves when the wrappers were installed before the content extension): the
 // class's paths come after those, and a play path is answered here before it reaches them.
 template <class C>
-void InstallPlayProperties(std::string_view wrapper) {
-  value::ClassTable& extensions = runtime::Current().Get<value::ClassTable>();
+void InstallPlayProperties(value::ClassTable& extensions, std::string_view wrapper) {
   const std::string_view type = C::Type().name();
   extensions.InstallOperation(wrapper, C::Type(), "GetProperties", [&](Operation kept) {
     if (!kept) kept = GetPropertiesFunction();
@@ -180,24 +179,23 @@ void InstallPlayProperties(std::string_view wrapper) {
 
 }  // namespace
 
-void InstallAnimationWrapper() {
-  InstallPlayProperties<AnimationComponent>("animationcomponent");
-  EnhanceWithUpdate<AnimationComponent>(&AnimationUpdate);
-  InstallEventBookkeeping(AnimationComponent::Type(),
+void InstallAnimationWrapper(value::ClassTable& classes) {
+  InstallPlayProperties<AnimationComponent>(classes, "animationcomponent");
+  EnhanceWithUpdate<AnimationComponent>(classes, &AnimationUpdate);
+  InstallEventBookkeeping(classes, AnimationComponent::Type(),
                           [](const std::string& path) { KeyFrameEvents().erase(path); });
 }
 
-void InstallFrameAnimationWrapper() {
-  InstallPlayProperties<FrameAnimationComponent>("frame_animation_component");
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallFrameAnimationWrapper(value::ClassTable& classes) {
+  InstallPlayProperties<FrameAnimationComponent>(classes, "frame_animation_component");
   classes.InstallOperation("frame_animation_component", FrameAnimationComponent::Type(),
                            "CutterActvieContent", [&classes](const Operation&) {
                              return value::BindOperation<FrameAnimationComponent>(
                                  classes, FrameAnimationComponent::Type().name(), "CutterActvieContent",
                                  [](FrameAnimationComponent& c) { CutterActvieContent(c); });
                            });
-  EnhanceWithUpdate<FrameAnimationComponent>(&FrameAnimationUpdate);
-  InstallEventBookkeeping(FrameAnimationComponent::Type(),
+  EnhanceWithUpdate<FrameAnimationComponent>(classes, &FrameAnimationUpdate);
+  InstallEventBookkeeping(classes, FrameAnimationComponent::Type(),
                           [](const std::string& path) { SequenceEvents().erase(path); });
 }
 

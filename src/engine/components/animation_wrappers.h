@@ -20,8 +20,8 @@
 
 namespace glimmora::engine::components {
 
-void InstallAnimationWrapper();
-void InstallFrameAnimationWrapper();
+void InstallAnimationWrapper(value::ClassTable& classes);
+void InstallFrameAnimationWrapper(value::ClassTable& classes);
 
 void AnimationUpdate(AnimationComponent& component);
 void FrameAnimationUpdate(FrameAnimationComponent& component);

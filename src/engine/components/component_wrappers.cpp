@@ -31,9 +31,9 @@ constexpr std::array<WrapperStep, 14> kLoadOrder{{
     {"aimorph_component", "AIMorphComponent", &InstallAIMorphWrapper},
 }};
 
-bool& Installed() {
+bool& Installed(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<bool>(&key, [] { return false; });
+  return runtime.Local<bool>(&key, [] { return false; });
 }
 
 }  // namespace
@@ -43,15 +43,20 @@ std::span<const WrapperStep> WrapperLoadOrder() {
 }
 
 bool ComponentWrappersInstalled() {
-  return Installed();
+  return Installed(runtime::Current());
 }
 
 HookRegistry& InstallComponentWrappers() {
-  HookRegistry& registry = runtime::Current().Get<HookRegistry>();
-  if (Installed()) return registry;
-  Installed() = true;
+  return InstallComponentWrappers(runtime::Current());
+}
+
+HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime) {
+  HookRegistry& registry = runtime.Get<HookRegistry>();
+  if (Installed(runtime)) return registry;
+  Installed(runtime) = true;
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   for (const WrapperStep& step : kLoadOrder)
-    if (step.install) step.install();
+    if (step.install) step.install(classes);
   return registry;
 }
 

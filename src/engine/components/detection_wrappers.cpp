@@ -278,8 +278,7 @@ constexpr std::pair<const char*, Conversion> kConversions[] = {
 };
 
 template <class C, class Body>
-void InstallDetectionOperation(const char* name, Body body) {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallDetectionOperation(value::ClassTable& classes, const char* name, Body body) {
   classes.InstallOperation("detection", C::Type(), name, [&classes, name, body](const Operation&) {
     return value::BindOperation<C>(classes, C::Type().name(), name, [body](C& component, const Value& data) {
       return Value(body(component, data));
@@ -291,20 +290,20 @@ Value FaceIds(const vision::IVisionComponent&, const Value& data) {
   return _StructFaceIdData(data);
 }
 
-void InstallConversions() {
+void InstallConversions(value::ClassTable& classes) {
   for (const auto& [name, convert] : kSizedConversions)
     InstallDetectionOperation<RecognitionComponent>(
-        name, [convert = convert](const RecognitionComponent& c, const Value& data) {
+        classes, name, [convert = convert](const RecognitionComponent& c, const Value& data) {
           return convert(data, c.GetDetectSize());
         });
   for (const auto& [name, convert] : kConversions)
     InstallDetectionOperation<RecognitionComponent>(
-        name, [convert = convert](const RecognitionComponent&, const Value& data) { return convert(data); });
-  InstallDetectionOperation<RecognitionComponent>(ops::kStructFaceIdData, FaceIds);
+        classes, name,
+        [convert = convert](const RecognitionComponent&, const Value& data) { return convert(data); });
+  InstallDetectionOperation<RecognitionComponent>(classes, ops::kStructFaceIdData, FaceIds);
 }
 
-void InstallFaceQueries() {
-  auto& classes = runtime::Current().Get<value::ClassTable>();
+void InstallFaceQueries(value::ClassTable& classes) {
   for (const auto& [name, query] : kFaceQueries)
     classes.InstallOperation("recognition", RecognitionComponent::Type(), name,
                              [&classes, name = name, query = query](const Operation&) {
@@ -314,24 +313,24 @@ void InstallFaceQueries() {
 
 }  // namespace
 
-void InstallRecognitionWrapper() {
-  EnhanceWithUpdate<RecognitionComponent>(&RecognitionUpdate);
-  InstallFaceQueries();
-  InstallConversions();
-  InstallEventBookkeeping(RecognitionComponent::Type(),
+void InstallRecognitionWrapper(value::ClassTable& classes) {
+  EnhanceWithUpdate<RecognitionComponent>(classes, &RecognitionUpdate);
+  InstallFaceQueries(classes);
+  InstallConversions(classes);
+  InstallEventBookkeeping(classes, RecognitionComponent::Type(),
                           [](const std::string& path) { RecognitionEvents().erase(path); });
 }
 
-void InstallCatFaceWrapper() {
-  EnhanceWithUpdate<CatFaceComponent>(&CatFaceUpdate);
-  InstallDetectionOperation<CatFaceComponent>(ops::kStructFaceIdData, &FaceIds);
-  InstallEventBookkeeping(CatFaceComponent::Type(),
+void InstallCatFaceWrapper(value::ClassTable& classes) {
+  EnhanceWithUpdate<CatFaceComponent>(classes, &CatFaceUpdate);
+  InstallDetectionOperation<CatFaceComponent>(classes, ops::kStructFaceIdData, &FaceIds);
+  InstallEventBookkeeping(classes, CatFaceComponent::Type(),
                           [](const std::string& path) { CatFaceEvents().erase(path); });
 }
 
-void InstallClassifyWrapper() {
-  EnhanceWithUpdate<ClassifyComponent>(&ClassifyUpdate);
-  InstallEventBookkeeping(ClassifyComponent::Type(),
+void InstallClassifyWrapper(value::ClassTable& classes) {
+  EnhanceWithUpdate<ClassifyComponent>(classes, &ClassifyUpdate);
+  InstallEventBookkeeping(classes, ClassifyComponent::Type(),
                           [](const std::string& path) { ClassifyEvents().erase(path); });
 }
 

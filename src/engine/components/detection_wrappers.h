@@ -17,9 +17,9 @@
 namespace glimmora::engine::components {
 
 // Installed once each by the component wrapper installation.
-void InstallRecognitionWrapper();
-void InstallCatFaceWrapper();
-void InstallClassifyWrapper();
+void InstallRecognitionWrapper(value::ClassTable& classes);
+void InstallCatFaceWrapper(value::ClassTable& classes);
+void InstallClassifyWrapper(value::ClassTable& classes);
 
 // The update hooks (what the registry calls once per scene update).
 void RecognitionUpdate(vision::RecognitionComponent& component);

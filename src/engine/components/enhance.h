@@ -107,8 +107,8 @@ Hook TypedHook(F f) {
 
 // Enhances the component class C with an update hook that takes the typed component.
 template <class C>
-void EnhanceWithUpdate(void (*update)(C&)) {
-  value::ClassBuilder<C>(runtime::Current().Get<value::ClassTable>()).OnUpdate(update);
+void EnhanceWithUpdate(value::ClassTable& classes, void (*update)(C&)) {
+  value::ClassBuilder<C>(classes).OnUpdate(update);
 }
 
 }  // namespace glimmora::engine::components

@@ -24,12 +24,11 @@ ClassResetters& Resetters() {
 
 }  // namespace
 
-void InstallEventBookkeeping(const value::NativeTypeRecord& cls, Forget forget) {
+void InstallEventBookkeeping(value::ClassTable& classes, const value::NativeTypeRecord& cls, Forget forget) {
   Resetters()[&cls] = std::move(forget);
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
   const value::NativeTypeRecord* type = &cls;
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
   classes.InstallOperation(
       kBookkeepingExtension, cls, std::string(kDestroyOperation), [&classes, type](Operation kept) {
         return value::BindOperation<IComponent>(classes, type->name(), std::string(kDestroyOperation),

@@ -20,7 +20,7 @@ using Forget = std::function<void(const std::string& contentPath)>;
 inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
 
 // Installs Destroy (once per class) and ResetCached on that class alone.
-void InstallEventBookkeeping(const value::NativeTypeRecord& cls, Forget forget);
+void InstallEventBookkeeping(value::ClassTable& classes, const value::NativeTypeRecord& cls, Forget forget);
 
 // ResetCached of a component: forgets what it pushed in its last update. False when the component's
 // class offers no ResetCached.

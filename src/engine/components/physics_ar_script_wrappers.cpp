@@ -113,19 +113,18 @@ void ARPlaneUpdate(vision::ARPlaneComponent& component) {
     bus.PushEvent({path, Value(VirtualEvent::HasPlane), value::Int(component.PlaneType)});
 }
 
-void InstallRigidBodyWrapper() {
-  EnhanceWithUpdate<RigidBodyComponent>(&RigidBodyUpdate);
-  InstallEventBookkeeping(RigidBodyComponent::Type(),
+void InstallRigidBodyWrapper(value::ClassTable& classes) {
+  EnhanceWithUpdate<RigidBodyComponent>(classes, &RigidBodyUpdate);
+  InstallEventBookkeeping(classes, RigidBodyComponent::Type(),
                           [](const std::string& path) { RigidBodyEvents().erase(path); });
 }
 
-void InstallARPlaneWrapper() {
-  EnhanceWithUpdate<vision::ARPlaneComponent>(&ARPlaneUpdate);
+void InstallARPlaneWrapper(value::ClassTable& classes) {
+  EnhanceWithUpdate<vision::ARPlaneComponent>(classes, &ARPlaneUpdate);
 }
 
-void InstallScriptComponentWrapper() {
+void InstallScriptComponentWrapper(value::ClassTable& classes) {
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
   classes.InstallOperation(
       "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [&classes](Operation kept) {
         return value::BindOperation<ScriptComponent>(

@@ -16,9 +16,9 @@
 
 namespace glimmora::engine::components {
 
-void InstallRigidBodyWrapper();
-void InstallARPlaneWrapper();
-void InstallScriptComponentWrapper();
+void InstallRigidBodyWrapper(value::ClassTable& classes);
+void InstallARPlaneWrapper(value::ClassTable& classes);
+void InstallScriptComponentWrapper(value::ClassTable& classes);
 
 void RigidBodyUpdate(RigidBodyComponent& component);
 // The AR plane pass; also the class's Update.

@@ -154,8 +154,7 @@ void BindFrameworkCallbacks(runtime::Runtime& runtime, const value::ClassTable& 
 
 }  // namespace
 
-void BindEngineOperations() {
-  runtime::Runtime& runtime = runtime::Current();
+void BindEngineOperations(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
   BindScene(classes);
   BindComponents(classes);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
@@ -15,7 +16,7 @@ class EngineModule;
 //    SetScriptPropValue; the separator is ContentPaths::SEP) and its identity text GetObjectID, the
 //    post effect's SetParameter, SetQueue and GetPostEffectParameters, and the object state
 //    wrapper's calls on engine objects. Comes before every other extension.
-void InstallContentExtension();
+void InstallContentExtension(runtime::Runtime& runtime);
 
 // 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses()), then the
 //    component extensions in this order: animation, segmentation, classification, style transfer,
@@ -23,13 +24,13 @@ void InstallContentExtension();
 //    GPU segmentation, cat face, AR plane, AI morph (components::InstallComponentWrappers). Each
 //    installs its replacements on its own component class (InstallOperation on that class's
 //    type record).
-void InstallComponentHookRegistry();
-void InstallComponentExtensions();
+void InstallComponentHookRegistry(runtime::Runtime& runtime);
+void InstallComponentExtensions(runtime::Runtime& runtime);
 
 // 4. Scene extension: the scene manager first, then the scene operations; then the Spine node
 //    class, the particle node class (which loads the generic node class and, with it, the per-type
 //    bundle hooks); and the bundle field writers of "Layer" and "LayerMask".
-void InstallSceneExtension(bool editor);
+void InstallSceneExtension(runtime::Runtime& runtime, bool editor);
 void LoadSpineNodeClass();     // SpineAnimationNode and its bundle hooks (sets SceneNodeClasses().spine)
 void LoadParticleNodeClass();  // the particle actor (sets SceneNodeClasses().particle, the ParticleNode
                                // member)
@@ -40,7 +41,7 @@ void InstallStringExtension();
 
 // 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
 //    two set SceneNodeClasses().renderText / readUVInfo).
-void InstallNodeLifecycle();
+void InstallNodeLifecycle(runtime::Runtime& runtime);
 void InstallTextNode();
 void InstallSDFTextNode();
 

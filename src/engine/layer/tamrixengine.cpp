@@ -60,14 +60,15 @@ void Install(runtime::Runtime& runtime) {
   module.editor_ = core::Flags().editor;
   const bool editor = module.editor_;
   const bool complete =
-      run("engine module", always(BindEngineOperations)) &&
-      run("content extension", always(InstallContentExtension)) && run("component wrappers", always([] {
-                                                                         InstallComponentHookRegistry();
-                                                                         InstallComponentExtensions();
-                                                                       })) &&
-      run("scene extension", always([editor] { InstallSceneExtension(editor); })) &&
-      run("string extension", always(InstallStringExtension)) && run("node extensions", always([] {
-                                                                       InstallNodeLifecycle();
+      run("engine module", always([&runtime] { BindEngineOperations(runtime); })) &&
+      run("content extension", always([&runtime] { InstallContentExtension(runtime); })) &&
+      run("component wrappers", always([&runtime] {
+            InstallComponentHookRegistry(runtime);
+            InstallComponentExtensions(runtime);
+          })) &&
+      run("scene extension", always([&runtime, editor] { InstallSceneExtension(runtime, editor); })) &&
+      run("string extension", always(InstallStringExtension)) && run("node extensions", always([&runtime] {
+                                                                       InstallNodeLifecycle(runtime);
                                                                        InstallTextNode();
                                                                        InstallSDFTextNode();
                                                                      })) &&

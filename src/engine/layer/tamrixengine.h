@@ -28,11 +28,12 @@ namespace glimmora::engine {
 
 class EngineModule {
  public:
-  EngineModule() = default;
+  // A service of the runtime: the module of that runtime's engine.
+  explicit EngineModule(runtime::Runtime& runtime) : engine_(runtime.Get<Engine>()) {}
   EngineModule(const EngineModule&) = delete;
   EngineModule& operator=(const EngineModule&) = delete;
 
-  Engine& native() const { return runtime::Current().Get<Engine>(); }
+  Engine& native() const { return engine_; }
   // The members the layer adds to the module (GenericNode, ParticleNode, DeviceResource, ...).
   const value::TablePtr& members() const { return members_; }
   value::Value member(std::string_view name) const { return members_->rawget(name); }
@@ -44,6 +45,7 @@ class EngineModule {
 
  private:
   friend void Install(runtime::Runtime& runtime);
+  Engine& engine_;
   value::TablePtr members_ = value::Table::Make();
   bool installed_ = false;
   bool editor_ = false;

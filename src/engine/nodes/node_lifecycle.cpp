@@ -79,16 +79,14 @@ std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
 // Installs the lifecycle's operation `name` on Node: `make(kept)` answers its typed body over the live
 // node and its arguments (the binder converts them), given the operation it replaces.
 template <class Make>
-void InstallOnNode(const char* name, Make make) {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallOnNode(value::ClassTable& classes, const char* name, Make make) {
   classes.InstallOperation(kNodeLifecycle, Node::Type(), name, [&classes, name, make](Operation kept) {
     return value::BindOperation<Node>(classes, Node::Type().name(), name, make(std::move(kept)));
   });
 }
 
 // The engine's own operations of Node that the lifecycle keeps and calls.
-void BindEngineNodeOperations() {
-  auto& ext = runtime::Current().Get<value::ClassTable>();
+void BindEngineNodeOperations(value::ClassTable& ext) {
   // Bound once: an operation the class has already (an extension's) is kept.
   auto bind = [&ext](const char* name, auto body) {
     if (!ext.OwnerOf(Node::Type(), name))
@@ -196,36 +194,38 @@ bool TakeListedBesideActor(const NodePtr& node) {
   return true;
 }
 
-void InstallNodeLifecycleOperations() {
+void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
   static const char installed = 0;
-  runtime::Runtime& rt = runtime::Current();
   if (!rt.Once(&installed)) return;
   rt.RequireInstalled("bundle_loading", "the node lifecycle (Clone reads through the loader)");
-  BindEngineNodeOperations();
+  value::ClassTable& classes = rt.Get<value::ClassTable>();
+  BindEngineNodeOperations(classes);
 
   auto without = [](auto body) { return [body](const Operation&) { return body; }; };
-  InstallOnNode(ops::kStart, without([](const NodePtr& n) { Pass(*n, ops::kStart, {}); }));
-  InstallOnNode(ops::kUpdate,
+  InstallOnNode(classes, ops::kStart, without([](const NodePtr& n) { Pass(*n, ops::kStart, {}); }));
+  InstallOnNode(classes, ops::kUpdate,
                 without([](const NodePtr& n, Seconds t) { Pass(*n, ops::kUpdate, {Num(t.value_or(0.0))}); }));
-  InstallOnNode(ops::kLateUpdate, without([](const NodePtr& n, Seconds t) {
+  InstallOnNode(classes, ops::kLateUpdate, without([](const NodePtr& n, Seconds t) {
                   Pass(*n, ops::kLateUpdate, {Num(t.value_or(0.0))});
                 }));
-  InstallOnNode(ops::kAfterRender, without([](const NodePtr& n, Seconds t) {
+  InstallOnNode(classes, ops::kAfterRender, without([](const NodePtr& n, Seconds t) {
                   for (const ComponentPtr& c : ComponentsOf(*n))
                     ForEachInstance(c, ops::kAfterRender, {Num(t.value_or(0.0))});
                 }));
-  InstallOnNode(ops::kOnDeserializeFinished, without([](const NodePtr& n) { FinishComponents(n, true); }));
+  InstallOnNode(classes, ops::kOnDeserializeFinished,
+                without([](const NodePtr& n) { FinishComponents(n, true); }));
   BundleSystem& bundles = rt.Get<BundleSystem>();
-  InstallOnNode(ops::kOnSerializeStarted,
+  InstallOnNode(classes, ops::kOnSerializeStarted,
                 without([&bundles](const NodePtr& n) { SaveStarted(bundles, *n); }));
   // The component's Destroy runs before the engine's own deletion (which answers whether it deleted).
-  InstallOnNode(ops::kDeleteComponent, [](const Operation& kept) {
+  InstallOnNode(classes, ops::kDeleteComponent, [](const Operation& kept) {
     return [kept](const NodePtr& n, std::optional<ComponentType> type) -> Values {
       if (ComponentPtr c = type ? n->GetComponent(*type) : nullptr) CallComponent(c, ops::kDestroy);
       return type ? CallKept(kept, {Value(n), value::Int(*type)}) : CallKept(kept, {Value(n)});
     };
   });
-  InstallOnNode(ops::kSetHostPrefabPathInEdSc, without([](const NodePtr& n, const std::string& prefab) {
+  InstallOnNode(classes, ops::kSetHostPrefabPathInEdSc,
+                without([](const NodePtr& n, const std::string& prefab) {
                   const Value path(prefab);
                   CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
                   CallOperation(Value(n), ops::kSetPrefabPath, {Value(std::string())});
@@ -233,7 +233,7 @@ void InstallNodeLifecycleOperations() {
                   for (const NodePtr& child : children)
                     CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
                 }));
-  InstallOnNode(ops::kSetPrefabPathInEdSc, without([](const NodePtr& n, const std::string& prefab) {
+  InstallOnNode(classes, ops::kSetPrefabPathInEdSc, without([](const NodePtr& n, const std::string& prefab) {
                   const Value path(prefab);
                   CallOperation(Value(n), ops::kSetPrefabPath, {path});
                   CallOperation(Value(n), ops::kSetHostPrefabPath, {path});
@@ -241,13 +241,12 @@ void InstallNodeLifecycleOperations() {
                   for (const NodePtr& child : children)
                     CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
                 }));
-  InstallOnNode(ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
+  InstallOnNode(classes, ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
 
   // The loader finishes engine nodes through the operation, and the writer's passes go over engine
   // trees. Both run the lifecycle's own body straight when that is the operation in force for the
   // node's class (decided once per class and again after the class table's operations change); a
   // class whose operation was replaced, on it or on a base, is called through its operation.
-  value::ClassTable& classes = rt.Get<value::ClassTable>();
   Operation ownFinish;
   if (classes.OwnerOf(Node::Type(), ops::kOnDeserializeFinished) == std::string(kNodeLifecycle))
     ownFinish = classes.FindOperation(&Node::Type(), ops::kOnDeserializeFinished);

@@ -21,6 +21,7 @@
 // owning script actor's OnSerializeFinished.
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::engine {
@@ -28,7 +29,7 @@ namespace glimmora::engine {
 inline constexpr std::string_view kNodeLifecycle = "node lifecycle";
 
 // Installs the operations above on Node and wires the loader and the writer to them (once).
-void InstallNodeLifecycleOperations();
+void InstallNodeLifecycleOperations(runtime::Runtime& runtime);
 
 // The script instances a component holds (script and blueprint components), or null.
 value::TablePtr InstancesOf(const ComponentPtr& component);

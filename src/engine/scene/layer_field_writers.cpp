@@ -18,9 +18,13 @@ std::pair<value::Value, value::Value> WriteLayerMask(const value::Value& value) 
 }
 
 void RegisterLayerFieldWriters() {
+  RegisterLayerFieldWriters(runtime::Current());
+}
+
+void RegisterLayerFieldWriters(runtime::Runtime& runtime) {
   static const char registered = 0;  // a bundle hook is registered once per runtime
-  if (!runtime::Current().Once(&registered)) return;
-  auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
+  if (!runtime.Once(&registered)) return;
+  auto& bundles = runtime.Get<core::bundle::BundleSystem>();
   // A name that has its writer already (a host or test registered one of its own) keeps it: a
   // second registration of a name would be an assertion failure.
   for (const char* name : {"Layer", "LayerMask"})

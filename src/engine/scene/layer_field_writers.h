@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
@@ -16,6 +17,8 @@ std::string LayerMaskText(std::uint64_t mask);
 // Registers both writers with the bundle system, once per runtime (later calls do nothing); the
 // engine layer does it when it installs (the scene extension step). A name that has a field writer
 // already keeps it.
+void RegisterLayerFieldWriters(runtime::Runtime& runtime);
+// The same in the current runtime (a test's).
 void RegisterLayerFieldWriters();
 
 }  // namespace glimmora::engine

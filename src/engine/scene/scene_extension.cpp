@@ -210,22 +210,24 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
 
 // A scene operation from a typed body over the live scene (its receiver) and its arguments.
 template <class F>
-Operation Op(const char* name, F body) {
-  return value::BindOperation<Scene>(runtime::Current().Get<value::ClassTable>(), Scene::Type().name(), name,
-                                     std::move(body));
+Operation Op(value::ClassTable& classes, const char* name, F body) {
+  return value::BindOperation<Scene>(classes, Scene::Type().name(), name, std::move(body));
 }
 
-void InstallOn(const char* name, const std::function<Operation(Operation kept)>& make) {
-  runtime::Current().Get<value::ClassTable>().InstallOperation(kSceneExtension, Scene::Type(), name, make);
+// `make` is called while the operation installs, so it may use what the installation holds.
+void InstallOn(value::ClassTable& classes, const char* name,
+               const std::function<Operation(Operation kept)>& make) {
+  classes.InstallOperation(kSceneExtension, Scene::Type(), name, make);
 }
 
 using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> ComponentHookPasses::*;
 
 // OnUpdate and OnLateUpdate (list, t): the engine's own with t, then the hook registry's pass, then
 // the scripts' operation of that name with t.
-void InstallFramePass(const char* name, HookPass pass, const char* scriptOperation) {
-  InstallOn(name, [=](Operation kept) {
-    return Op(name, [=](const ScenePtr& scene, const Value& scripts, const Value& t) {
+void InstallFramePass(value::ClassTable& classes, const char* name, HookPass pass,
+                      const char* scriptOperation) {
+  InstallOn(classes, name, [=, &classes](Operation kept) {
+    return Op(classes, name, [=](const ScenePtr& scene, const Value& scripts, const Value& t) {
       CallKept(kept, {Value(scene), t});
       if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
       ForEachScript(scripts, scriptOperation, {t});
@@ -238,8 +240,7 @@ struct EngineSceneOperations {
   Operation createNode, getNode, afterUpdate, preRender, afterRender, updateTime, setSequence;
 };
 
-EngineSceneOperations TakeEngineSceneOperations() {
-  const auto& classes = runtime::Current().Get<value::ClassTable>();
+EngineSceneOperations TakeEngineSceneOperations(const value::ClassTable& classes) {
   auto take = [&](const char* name) { return classes.FindOperation(&Scene::Type(), name); };
   return {take(ops::kCreateNode),  take(ops::kGetNode),       take(ops::kOnAfterUpdate),
           take(ops::kOnPreRender), take(ops::kOnAfterRender), take(ops::kGetUpdateTime),
@@ -247,9 +248,9 @@ EngineSceneOperations TakeEngineSceneOperations() {
 }
 
 // The active scripts of a scene and their start.
-void InstallScriptOperations() {
-  InstallOn(ops::kGetActivedScriptComponents, [](Operation kept) {
-    return Op(ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene) -> Values {
+void InstallScriptOperations(value::ClassTable& classes) {
+  InstallOn(classes, ops::kGetActivedScriptComponents, [&classes](Operation kept) {
+    return Op(classes, ops::kGetActivedScriptComponents, [kept](const ScenePtr& scene) -> Values {
       auto list = value::Table::Make();
       value::TablePtr components = First(CallKept(kept, {Value(scene)})).asTable();
       if (!components) return {Value(list)};
@@ -267,8 +268,8 @@ void InstallScriptOperations() {
       return {Value(list)};
     });
   });
-  InstallOn(ops::kOnStart, [](Operation kept) {
-    return Op(ops::kOnStart, [kept](const ScenePtr& scene, const Value& scripts) {
+  InstallOn(classes, ops::kOnStart, [&classes](Operation kept) {
+    return Op(classes, ops::kOnStart, [kept](const ScenePtr& scene, const Value& scripts) {
       CallKept(kept, {Value(scene)});
       ForEachScript(scripts, ops::kStart, {});
     });
@@ -277,42 +278,42 @@ void InstallScriptOperations() {
 
 // A scene's frame: its update (scripts started, updated, late-updated around the engine's steps) and
 // its after-render step.
-void InstallFrameOperations(const EngineSceneOperations& engine) {
+void InstallFrameOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
   const Operation engineAfterUpdate = engine.afterUpdate;
   const Operation enginePreRender = engine.preRender;
   const Operation engineAfterRender = engine.afterRender;
   const Operation engineUpdateTime = engine.updateTime;
-  InstallFramePass(ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
-  InstallFramePass(ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  InstallFramePass(classes, ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
+  InstallFramePass(classes, ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
   // The scene's own operations that the frame calls are slots: each resolved once, and again only
   // after an extension changed the class table, so a replacement installed later is still honoured.
   struct FrameSlots {
     value::OperationSlot scripts{ops::kGetActivedScriptComponents}, start{ops::kOnStart},
         update{ops::kOnUpdate}, late{ops::kOnLateUpdate};
   };
-  const value::ClassTable* classes = &runtime::Current().Get<value::ClassTable>();
+  const value::ClassTable* table = &classes;
   auto slots = std::make_shared<FrameSlots>();
-  InstallOn(ops::kUpdate, [=](Operation) {
-    return Op(ops::kUpdate, [=](const ScenePtr& scene, const Value& timespan) {
+  InstallOn(classes, ops::kUpdate, [=, &classes](Operation) {
+    return Op(classes, ops::kUpdate, [=](const ScenePtr& scene, const Value& timespan) {
       const Value self(scene);
       const value::NativeTypeRecord* type = scene->RTTI();
       const Value t = First(CallKept(engineUpdateTime, {self, Num(Seconds(timespan))}));
       value::Results results;
-      CallSlot(slots->scripts.Resolve(*classes, type), ops::kGetActivedScriptComponents, {self}, results);
+      CallSlot(slots->scripts.Resolve(*table, type), ops::kGetActivedScriptComponents, {self}, results);
       const Value scripts = results.first();
-      CallSlot(slots->start.Resolve(*classes, type), ops::kOnStart, {self, scripts}, results);
-      CallSlot(slots->update.Resolve(*classes, type), ops::kOnUpdate, {self, scripts, t}, results);
+      CallSlot(slots->start.Resolve(*table, type), ops::kOnStart, {self, scripts}, results);
+      CallSlot(slots->update.Resolve(*table, type), ops::kOnUpdate, {self, scripts, t}, results);
       CallKept(engineAfterUpdate, {self, t});
-      CallSlot(slots->late.Resolve(*classes, type), ops::kOnLateUpdate, {self, scripts, t}, results);
+      CallSlot(slots->late.Resolve(*table, type), ops::kOnLateUpdate, {self, scripts, t}, results);
       CallKept(enginePreRender, {self, t});
     });
   });
-  InstallOn(ops::kAfterRender, [=](Operation) {
-    return Op(ops::kAfterRender, [=](const ScenePtr& scene, const Value& timespan) {
+  InstallOn(classes, ops::kAfterRender, [=, &classes](Operation) {
+    return Op(classes, ops::kAfterRender, [=](const ScenePtr& scene, const Value& timespan) {
       const Value self(scene);
       CallKept(engineAfterRender, {self, timespan});
       value::Results results;
-      CallSlot(slots->scripts.Resolve(*classes, scene->RTTI()), ops::kGetActivedScriptComponents, {self},
+      CallSlot(slots->scripts.Resolve(*table, scene->RTTI()), ops::kGetActivedScriptComponents, {self},
                results);
       ForEachScript(results.first(), ops::kAfterRender, {timespan});
     });
@@ -320,11 +321,11 @@ void InstallFrameOperations(const EngineSceneOperations& engine) {
 }
 
 // Deleting a node tears down its components first.
-void InstallNodeDeletion(const EngineSceneOperations& engine) {
+void InstallNodeDeletion(value::ClassTable& classes, const EngineSceneOperations& engine) {
   const Operation engineGetNode = engine.getNode;
-  InstallOn(ops::kDeleteNode, [=](Operation kept) {
+  InstallOn(classes, ops::kDeleteNode, [=, &classes](Operation kept) {
     // A node or its static id.
-    return Op(ops::kDeleteNode, [=](const ScenePtr& scene, const Value& target) {
+    return Op(classes, ops::kDeleteNode, [=](const ScenePtr& scene, const Value& target) {
       if (target.isNil()) return;  // absent, or a node already deleted
       NodePtr node = target.isString()
                          ? First(CallKept(engineGetNode, {Value(scene), target})).asHandleOf<Node>()
@@ -338,10 +339,10 @@ void InstallNodeDeletion(const EngineSceneOperations& engine) {
 }
 
 // Generic, text and SDF text nodes made ready to draw.
-void InstallTextNodeMakers(const EngineSceneOperations& engine) {
+void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperations& engine) {
   const Operation engineCreateNode = engine.createNode;
-  InstallOn(ops::kCreateGenericNode, [=](Operation) {
-    return Op(ops::kCreateGenericNode, [=](const ScenePtr& scene) -> Values {
+  InstallOn(classes, ops::kCreateGenericNode, [=, &classes](Operation) {
+    return Op(classes, ops::kCreateGenericNode, [=](const ScenePtr& scene) -> Values {
       NodePtr node = EngineCreateNode(engineCreateNode, scene, CT_NODE);
       if (!node) return {};
       if (auto t = std::dynamic_pointer_cast<TransformComponent>(node->CreateComponent(CT_TRANSFORM)))
@@ -349,25 +350,26 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
       return {Value(node)};
     });
   });
-  InstallOn(ops::kCreateTextNode, [=](Operation) {
-    return Op(ops::kCreateTextNode, [=](const ScenePtr& scene, const std::string& fontPath) -> Values {
-      auto node =
-          std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
-      if (!node) return {};
-      auto font = std::make_shared<PathMetadata>(fontPath);
-      font->SetSceneID(scene->GetStaticID());
-      node->PushMetadata(font);
-      node->CreateResource();
-      node->Size = maths::vector2(50.0f, 50.0f);
-      node->FontSize = 50;
-      node->Text = "Text";
-      SetUpTextRender(node, "comm:documents/material/font2d.mat");
-      RenderTextOf(node);
-      return {Value(node)};
-    });
+  InstallOn(classes, ops::kCreateTextNode, [=, &classes](Operation) {
+    return Op(
+        classes, ops::kCreateTextNode, [=](const ScenePtr& scene, const std::string& fontPath) -> Values {
+          auto node =
+              std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
+          if (!node) return {};
+          auto font = std::make_shared<PathMetadata>(fontPath);
+          font->SetSceneID(scene->GetStaticID());
+          node->PushMetadata(font);
+          node->CreateResource();
+          node->Size = maths::vector2(50.0f, 50.0f);
+          node->FontSize = 50;
+          node->Text = "Text";
+          SetUpTextRender(node, "comm:documents/material/font2d.mat");
+          RenderTextOf(node);
+          return {Value(node)};
+        });
   });
-  InstallOn(ops::kCreateSDFTextNode, [=](Operation) {
-    return Op(ops::kCreateSDFTextNode,
+  InstallOn(classes, ops::kCreateSDFTextNode, [=, &classes](Operation) {
+    return Op(classes, ops::kCreateSDFTextNode,
               [=](const ScenePtr& scene, const std::string& fontPath, const std::string& png) -> Values {
                 auto node = std::dynamic_pointer_cast<SDFTextNode>(
                     EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
@@ -385,22 +387,24 @@ void InstallTextNodeMakers(const EngineSceneOperations& engine) {
 }
 
 // Node makers supplied by other libraries, the editor's stand-ins and reading a bundle buffer.
-void InstallOtherNodeMakers() {
-  InstallOn("CreateSpineNode", [](Operation) {
-    return Op("CreateSpineNode", [](const ScenePtr& scene) -> Values {
+void InstallOtherNodeMakers(value::ClassTable& classes) {
+  InstallOn(classes, "CreateSpineNode", [&classes](Operation) {
+    return Op(classes, "CreateSpineNode", [](const ScenePtr& scene) -> Values {
       return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
     });
   });
-  InstallOn("CreateParticleNode", [](Operation) {
-    return Op("CreateParticleNode", [](const ScenePtr& scene) -> Values {
+  InstallOn(classes, "CreateParticleNode", [&classes](Operation) {
+    return Op(classes, "CreateParticleNode", [](const ScenePtr& scene) -> Values {
       return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
     });
   });
-  InstallOn("CreateJointNode", [](Operation) { return Op("CreateJointNode", [](const ScenePtr&) {}); });
-  InstallOn("EditorGizmo", [](Operation) { return Op("EditorGizmo", [](const ScenePtr&) {}); });
-  InstallOn("Deserialize", [](Operation) {
+  InstallOn(classes, "CreateJointNode",
+            [&classes](Operation) { return Op(classes, "CreateJointNode", [](const ScenePtr&) {}); });
+  InstallOn(classes, "EditorGizmo",
+            [&classes](Operation) { return Op(classes, "EditorGizmo", [](const ScenePtr&) {}); });
+  InstallOn(classes, "Deserialize", [&classes](Operation) {
     // A bundle buffer and the mode to read it in.
-    return Op("Deserialize",
+    return Op(classes, "Deserialize",
               [](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
                 if (!SceneBundleReader()) return {Value(value::Table::Make())};
                 return {Value(SceneBundleReader()(buffer, scene, mode))};
@@ -409,17 +413,17 @@ void InstallOtherNodeMakers() {
 }
 
 // The editor build's set-up of an edit scene: its sequence and target, grid and cameras.
-void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
+void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
   const Operation engineSetSequence = engine.setSequence;
-  InstallOn("Init", [=](Operation) {
-    return Op("Init", [=](const ScenePtr& scene) -> Values {
+  InstallOn(classes, "Init", [=, &classes](Operation) {
+    return Op(classes, "Init", [=](const ScenePtr& scene) -> Values {
       CallKept(engineSetSequence, {Value(scene), value::Int(SceneSequence::HIGH)});
       scene->CreateDefaultRenderTarget(maths::vector2(128.0f, 128.0f));
       return {};
     });
   });
-  InstallOn("CreateGrid", [](Operation) {
-    return Op("CreateGrid", [](const ScenePtr& scene) { return MakeGrid(scene); });
+  InstallOn(classes, "CreateGrid", [&classes](Operation) {
+    return Op(classes, "CreateGrid", [](const ScenePtr& scene) { return MakeGrid(scene); });
   });
   const EditorCameraSpec cameras[] = {
       {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
@@ -429,8 +433,8 @@ void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
   const char* names[] = {"CreateEditorCamera", "CreateEditorCamera2D", "CreateFaceEditorCamera"};
   for (int i = 0; i < 3; ++i) {
     const EditorCameraSpec spec = cameras[i];
-    InstallOn(names[i], [spec, name = names[i]](Operation) {
-      return Op(name,
+    InstallOn(classes, names[i], [&classes, spec, name = names[i]](Operation) {
+      return Op(classes, name,
                 [spec](const ScenePtr& scene) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
     });
   }
@@ -439,13 +443,17 @@ void InstallEditorSceneOperations(const EngineSceneOperations& engine) {
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
-  const EngineSceneOperations engine = TakeEngineSceneOperations();
-  InstallScriptOperations();
-  InstallFrameOperations(engine);
-  InstallNodeDeletion(engine);
-  InstallTextNodeMakers(engine);
-  InstallOtherNodeMakers();
-  if (editor) InstallEditorSceneOperations(engine);
+  InstallSceneOperations(runtime::Current().Get<value::ClassTable>(), editor);
+}
+
+void InstallSceneOperations(value::ClassTable& classes, bool editor) {
+  const EngineSceneOperations engine = TakeEngineSceneOperations(classes);
+  InstallScriptOperations(classes);
+  InstallFrameOperations(classes, engine);
+  InstallNodeDeletion(classes, engine);
+  InstallTextNodeMakers(classes, engine);
+  InstallOtherNodeMakers(classes);
+  if (editor) InstallEditorSceneOperations(classes, engine);
 }
 
 void PushTextMesh(RenderComponent& render) {

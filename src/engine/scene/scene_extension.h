@@ -26,13 +26,16 @@
 
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
+#include "value/class_table_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::engine {
 
 inline constexpr std::string_view kSceneExtension = "scene extension";
 
-// Installs the operations above on Scene (once; a second call changes nothing).
+// Installs the operations above on Scene in that class table (once; a second call changes nothing).
+void InstallSceneOperations(value::ClassTable& classes, bool editor);
+// The same in the current runtime's class table (a test's).
 void InstallSceneOperations(bool editor);
 
 // The script node classes that make Spine and particle nodes of a scene: the node-class steps set

@@ -21,10 +21,6 @@ using value::Values;
 
 namespace {
 
-SceneManager& Manager() {
-  return runtime::Current().Get<Engine>().GetSceneManager();
-}
-
 Value First(const Values& v) {
   return v.empty() ? Value() : v[0];
 }
@@ -51,6 +47,11 @@ Value RefObj(const Value& holder) {
 }
 
 }  // namespace
+
+SceneManagerExtension::SceneManagerExtension(runtime::Runtime& runtime)
+    : scenes_(runtime.Get<Engine>().GetSceneManager()),
+      loader_(runtime.Get<bundle_loading::BundleLoader>()),
+      loaderRecords_(*this) {}
 
 SceneManagerExtension::~SceneManagerExtension() {
   FileWithLoader(false);
@@ -102,18 +103,18 @@ void SceneManagerExtension::Reset() {
 }
 
 ScenePtr SceneManagerExtension::EngineCreateScene(const std::string& name) const {
-  return Manager().CreateScene(name);
+  return scenes_.CreateScene(name);
 }
 
 ScenePtr SceneManagerExtension::SceneById(const std::optional<std::string>& id) const {
-  return id ? Manager().GetSceneById(*id) : nullptr;
+  return id ? scenes_.GetSceneById(*id) : nullptr;
 }
 
 SceneManagerExtension::SceneOperation SceneManagerExtension::TypeSceneOperation() {
   return core::BindFunction("GetOrCreateScene", [this](const Value& sceneType) {
     const std::string type = value::ToText(sceneType);
     if (Value id = typeToId_->rawget(type); id.isString()) {
-      if (ScenePtr scene = Manager().GetSceneById(*id.asString())) return scene;
+      if (ScenePtr scene = scenes_.GetSceneById(*id.asString())) return scene;
       // The recorded scene has been deleted: the type gets a fresh one.
     }
     ScenePtr scene = EngineCreateScene(type);
@@ -154,7 +155,7 @@ SceneManagerExtension::SceneOperation SceneManagerExtension::SetGetOrCreateScene
 
 ScenePtr SceneManagerExtension::GetSceneByType(const std::string& type) const {
   Value id = typeToId_->rawget(type);
-  return id.isString() ? Manager().GetSceneById(*id.asString()) : nullptr;
+  return id.isString() ? scenes_.GetSceneById(*id.asString()) : nullptr;
 }
 
 ScenePtr SceneManagerExtension::CreateSceneByType(const std::string& type) {
@@ -165,14 +166,14 @@ ScenePtr SceneManagerExtension::CreateSceneByType(const std::string& type) {
 
 void SceneManagerExtension::DeleteSceneByID(const std::optional<std::string>& id) {
   if (!id) return;
-  Manager().DeleteSceneById(*id);
+  scenes_.DeleteSceneById(*id);
   if (references_) references_->rawset(*id, Value());
 }
 
 void SceneManagerExtension::DeleteScene(const ScenePtr& scene) {
   if (!scene) return;
   const std::string id = scene->GetStaticID();
-  Manager().DeleteScene(scene);
+  scenes_.DeleteScene(scene);
   if (references_) references_->rawset(id, Value());
 }
 
@@ -186,8 +187,7 @@ Value SceneManagerExtension::GetReference(const std::string& sceneId) const {
 }
 
 ScenePtr SceneManagerExtension::LoadScene(const std::string& path) {
-  auto& loader = runtime::Current().Get<bundle_loading::BundleLoader>();
-  return loader.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene).scene.asHandleOf<Scene>();
+  return loader_.DeserializeFromPath(path, core::bundle::DeserializeMode::Scene).scene.asHandleOf<Scene>();
 }
 
 ScenePtr SceneManagerExtension::LoaderRecords::CreateScene(const std::string& name, const Value& window) {
@@ -212,7 +212,7 @@ void SceneManagerExtension::DropRecordsOfGoneScenes() {
   if (!references_ || references_->empty()) return;
   std::vector<Value> gone;
   for (const auto& [id, record] : *references_)
-    if (id.isString() && !Manager().GetSceneById(*id.asString())) gone.push_back(id);
+    if (id.isString() && !scenes_.GetSceneById(*id.asString())) gone.push_back(id);
   for (const Value& id : gone) references_->rawset(id, Value());
 }
 
@@ -258,7 +258,7 @@ void SceneManagerExtension::SetEditScene(const ScenePtr& scene) {
 std::optional<std::string> SceneManagerExtension::GetUISceneID() {
   if (!editor_) return std::nullopt;
   if (!EditorUIID)
-    for (const ScenePtr& s : Manager().GetAllScenes())
+    for (const ScenePtr& s : scenes_.GetAllScenes())
       if (s->GetName() == "EditorUI") EditorUIID = s->GetStaticID();
   return EditorUIID;
 }
@@ -283,7 +283,7 @@ void SceneManagerExtension::DeleteEditScene() {
   if (ScenePtr edit = GetEditScene()) {
     EditCamera = EditCamera2D = Grid = nullptr;
     EmptyScene(edit, false);
-    Manager().DeleteSceneById(edit->GetStaticID());
+    scenes_.DeleteSceneById(edit->GetStaticID());
   }
   references_ = nullptr;
 }
@@ -291,7 +291,7 @@ void SceneManagerExtension::DeleteEditScene() {
 void SceneManagerExtension::DeleteGameScene() {
   if (!editor_ || !PreviewSceneID) return;
   if (ScenePtr preview = GetPreviewScene()) EmptyScene(preview, false);
-  Manager().DeleteSceneById(*PreviewSceneID);
+  scenes_.DeleteSceneById(*PreviewSceneID);
 }
 
 void SceneManagerExtension::ClearScene() {
@@ -299,7 +299,7 @@ void SceneManagerExtension::ClearScene() {
   if (ScenePtr edit = GetEditScene()) {
     EditCamera = EditCamera2D = Grid = nullptr;
     EmptyScene(edit, false);
-    Manager().DeleteSceneById(edit->GetStaticID());
+    scenes_.DeleteSceneById(edit->GetStaticID());
     if (ScenePtr preview = GetPreviewScene()) EmptyScene(preview, true);
   }
   references_ = nullptr;

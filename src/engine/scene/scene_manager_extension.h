@@ -17,14 +17,20 @@
 #include "bundle_loading/scene_records.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
+
+namespace glimmora::bundle_loading {
+class BundleLoader;
+}
 
 namespace glimmora::engine {
 
 class SceneManagerExtension {
  public:
-  SceneManagerExtension() : loaderRecords_(*this) {}
+  // A service of the runtime: its scenes are that runtime's engine scenes, loaded by its bundle loader.
+  explicit SceneManagerExtension(runtime::Runtime& runtime);
   ~SceneManagerExtension();
   SceneManagerExtension(const SceneManagerExtension&) = delete;
   SceneManagerExtension& operator=(const SceneManagerExtension&) = delete;
@@ -123,6 +129,8 @@ class SceneManagerExtension {
   SceneOperation TypeSceneOperation();
   SceneOperation PreviewSceneOperation();
 
+  SceneManager& scenes_;
+  bundle_loading::BundleLoader& loader_;
   bool installed_ = false;
   bool editor_ = false;
   SceneOperation getOrCreate_;

@@ -191,8 +191,7 @@ namespace {
 // the class runs first, then the wrapper publishes, once per wake (the engine's Start runs Awake
 // again on a component awake already).
 template <class T>
-void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallAwake(value::ClassTable& classes, std::string_view wrapper, void (*publish)(T&)) {
   classes.InstallOperation(
       wrapper, T::Type(), std::string(kAwakeOperation), [&classes, publish](Operation kept) {
         return value::BindOperation<T>(
@@ -210,33 +209,32 @@ void InstallAwake(std::string_view wrapper, void (*publish)(T&)) {
 
 }  // namespace
 
-void InstallStyleTransferWrapper() {
-  InstallAwake<vision::StyleTransferComponent>("styletransfer_component", &StyleTransferAwake);
+void InstallStyleTransferWrapper(value::ClassTable& classes) {
+  InstallAwake<vision::StyleTransferComponent>(classes, "styletransfer_component", &StyleTransferAwake);
 }
 
-void InstallFablonWrapper() {
-  InstallAwake<vision::FablonTransferComponent>("fablon_component", &FablonTransferAwake);
+void InstallFablonWrapper(value::ClassTable& classes) {
+  InstallAwake<vision::FablonTransferComponent>(classes, "fablon_component", &FablonTransferAwake);
 }
 
-void InstallAIMorphWrapper() {
-  InstallAwake<vision::AIMorphComponent>("aimorph_component", &AIMorphAwake);
+void InstallAIMorphWrapper(value::ClassTable& classes) {
+  InstallAwake<vision::AIMorphComponent>(classes, "aimorph_component", &AIMorphAwake);
 }
 
-void InstallAIFaceWrapper() {
+void InstallAIFaceWrapper(value::ClassTable& classes) {
   // Enhance wraps the wrapper's Awake: native Awake, the wake-time pushes, then the enrolment.
-  InstallAwake<AIFaceTransferComponent>("aiface_component", &AIFaceAwake);
-  components::EnhanceWithUpdate<AIFaceTransferComponent>(&AIFaceUpdate);
+  InstallAwake<AIFaceTransferComponent>(classes, "aiface_component", &AIFaceAwake);
+  components::EnhanceWithUpdate<AIFaceTransferComponent>(classes, &AIFaceUpdate);
 }
 
-void InstallGPUSegmentWrapper() {
-  components::EnhanceWithUpdate<GPUSegmentComponent>(&GPUSegmentUpdate);
+void InstallGPUSegmentWrapper(value::ClassTable& classes) {
+  components::EnhanceWithUpdate<GPUSegmentComponent>(classes, &GPUSegmentUpdate);
 }
 
-void InstallSegmentWrapper() {
-  InstallAwake<SegmentComponent>("segment_component", &SegmentAwake);
+void InstallSegmentWrapper(value::ClassTable& classes) {
+  InstallAwake<SegmentComponent>(classes, "segment_component", &SegmentAwake);
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
   classes.InstallOperation("segment_component", SegmentComponent::Type(), std::string(kDestroyOperation),
                            [&classes](Operation kept) {
                              return value::BindOperation<SegmentComponent>(

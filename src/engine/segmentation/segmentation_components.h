@@ -60,11 +60,11 @@ struct SharedPersonMask {
 // the layer's class extensions; the per-update steps of the AI face and GPU segmentation components
 // are enrolled with the component hook registry (Enhance), so they run in the registry's pass of
 // their scene's update. Installing again changes nothing but the registry's hooks.
-void InstallSegmentWrapper();
-void InstallStyleTransferWrapper();
-void InstallFablonWrapper();
-void InstallAIFaceWrapper();
-void InstallGPUSegmentWrapper();
-void InstallAIMorphWrapper();
+void InstallSegmentWrapper(value::ClassTable& classes);
+void InstallStyleTransferWrapper(value::ClassTable& classes);
+void InstallFablonWrapper(value::ClassTable& classes);
+void InstallAIFaceWrapper(value::ClassTable& classes);
+void InstallGPUSegmentWrapper(value::ClassTable& classes);
+void InstallAIMorphWrapper(value::ClassTable& classes);
 
 }  // namespace glimmora::engine

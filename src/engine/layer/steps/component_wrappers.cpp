@@ -8,8 +8,8 @@ namespace glimmora::engine {
 
 // The per-scene component hook registry: the scene update runs its update pass after the engine's
 // own OnUpdate and its late pass after the engine's OnLateUpdate (see InstallSceneOperations).
-void InstallComponentHookRegistry() {
-  components::HookRegistry& registry = runtime::Current().Get<components::HookRegistry>();
+void InstallComponentHookRegistry(runtime::Runtime& runtime) {
+  components::HookRegistry& registry = runtime.Get<components::HookRegistry>();
   SceneHookPasses().update = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
     registry.Update(scene, timespan);
   };
@@ -20,8 +20,8 @@ void InstallComponentHookRegistry() {
 
 // The component wrappers, in their fixed load order (once per process: a test or host that
 // installed them before the layer loads keeps its installation).
-void InstallComponentExtensions() {
-  components::InstallComponentWrappers();
+void InstallComponentExtensions(runtime::Runtime& runtime) {
+  components::InstallComponentWrappers(runtime);
 }
 
 }  // namespace glimmora::engine

@@ -32,8 +32,8 @@ Operation ContentObjectID() {
 // Property paths of engine content, and the post effect's parameters through the script agent
 // (installed here with the paths: nothing else of the layer installs them). Engine content is
 // then trackable by the object state wrapper, which calls its operations by name.
-void InstallContentExtension() {
-  value::ClassTable& extensions = runtime::Current().Get<value::ClassTable>();
+void InstallContentExtension(runtime::Runtime& runtime) {
+  value::ClassTable& extensions = runtime.Get<value::ClassTable>();
   InstallContentPropertyPaths(extensions);
   extensions.InstallOperation(kContentExtension, IContent::Type(), "GetObjectID",
                               [](const Operation&) { return ContentObjectID(); });

@@ -8,8 +8,8 @@ namespace glimmora::engine {
 
 // The node script lifecycle on Node, the bundle hooks of the engine's native types and the script
 // actors GenericNode and JointNode with their fillers.
-void InstallNodeLifecycle() {
-  InstallNodeLifecycleOperations();
+void InstallNodeLifecycle(runtime::Runtime& runtime) {
+  InstallNodeLifecycleOperations(runtime);
   InstallNativeTypeHooks();
   InstallScriptActors();
 }

@@ -6,15 +6,16 @@
 #include "engine/scene/scene_bundle_reading.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 
 namespace glimmora::engine {
 
-void InstallSceneExtension(bool editor) {
-  runtime::Current().Get<SceneManagerExtension>().Install(editor);
-  InstallSceneOperations(editor);
+void InstallSceneExtension(runtime::Runtime& runtime, bool editor) {
+  runtime.Get<SceneManagerExtension>().Install(editor);
+  InstallSceneOperations(runtime.Get<value::ClassTable>(), editor);
   LoadSpineNodeClass();
   LoadParticleNodeClass();
-  RegisterLayerFieldWriters();
+  RegisterLayerFieldWriters(runtime);
   UseEditorBundleReading();
 }
 
