@@ -4,6 +4,7 @@
 #include "core/script_class.h"
 #include "runtime/runtime.h"
 
+#include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
@@ -104,9 +105,18 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
   return core::ConstructAs<BluePrint>(Class());
 }
 
+runtime::Runtime& BluePrint::OwnRuntime() const {
+  return runtime_ ? *runtime_ : runtime::Current();
+}
+
+BlueRtti& BluePrint::TypeRegistry() const {
+  return OwnRuntime().Get<BlueRtti>();
+}
+
 void BluePrint::Init() {
   // A blueprint is made by a script or a bundle of the current runtime, and works with its services.
-  runtime::Runtime& rt = runtime::Current();
+  runtime_ = &OwnRuntime();
+  runtime::Runtime& rt = *runtime_;
   BlueSingle& single = rt.Get<BlueSingle>();
   single.init();
   rt.Get<BlueNodeClasses>().InstallLibrary(rt);

@@ -2,6 +2,7 @@
 
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/utility/blue_utility.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -38,6 +39,16 @@ class StoreTest : public GraphTest {
     return pin->rawget("links").asTable()->length();
   }
 };
+
+TEST_F(StoreTest, ABlueprintWorksWithTheRuntimeItWasSetUpIn) {
+  glimmora::testing::TestRuntime other;  // current from here on, without the test's node classes
+  EXPECT_EQ(&bp->OwnRuntime(), rt);
+  std::shared_ptr<ProbeNode> node = Add("typed");
+  ASSERT_NE(node, nullptr);
+  auto stranger = BluePrint::Make();
+  EXPECT_EQ(&stranger->OwnRuntime(), &*other);
+  EXPECT_EQ(stranger->AddBluePrintNode(Value("tests.nodes.typed"), 0, 0), nullptr);
+}
 
 TEST_F(StoreTest, OneCounterNumbersNodesPinsAndLinks) {
   auto a = Add("typed"), b = Add("typed");
