@@ -20,7 +20,6 @@ std::string Id(std::int64_t argId) {
   return std::to_string(argId);
 }
 
-
 value::Value SceneNodeType() {
   return NativeTypeValue(tamrixcore::Node::Type());
 }

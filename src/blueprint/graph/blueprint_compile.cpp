@@ -29,7 +29,6 @@ std::pair<BlueNodePtr, value::TablePtr> FarEnd(const BluePrint& graph, const val
   return {node, other};
 }
 
-
 }  // namespace
 
 void BluePrint::AppendErrorMessage(const std::string& text) {

@@ -45,6 +45,8 @@ TEST_F(StoreTest, ABlueprintWorksWithTheRuntimeItWasSetUpIn) {
   EXPECT_EQ(&bp->OwnRuntime(), rt);
   std::shared_ptr<ProbeNode> node = Add("typed");
   ASSERT_NE(node, nullptr);
+  EXPECT_EQ(&node->OwnRuntime(), rt);
+  EXPECT_NE(node->_OnDuplicate(), nullptr);  // its class is found among its graph's runtime's
   auto stranger = BluePrint::Make();
   EXPECT_EQ(&stranger->OwnRuntime(), &*other);
   EXPECT_EQ(stranger->AddBluePrintNode(Value("tests.nodes.typed"), 0, 0), nullptr);
