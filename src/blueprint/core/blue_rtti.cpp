@@ -7,6 +7,7 @@
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/object_model.h"
+#include "core/rtti_manager.h"
 #include "core/types/pins/type_names.h"
 #include "core/types/script_types.h"
 #include "value/error.h"
@@ -45,7 +46,8 @@ value::Value EachElement(const value::Value& value, Make&& make) {
 
 }  // namespace
 
-BlueRtti::BlueRtti(runtime::Runtime& rt) : classIdPattern_(std::string(blueprint_defined::REGULAR)) {
+BlueRtti::BlueRtti(runtime::Runtime& rt)
+    : nativeTypes_(rt.Get<core::RttiManager>()), classIdPattern_(std::string(blueprint_defined::REGULAR)) {
   try {
     RegisterBuiltinTypes(*this, rt);
   } catch (const std::exception& e) {

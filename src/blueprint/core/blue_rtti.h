@@ -1,5 +1,5 @@
 #pragma once
-// BlueRtti: the blueprint type registry of one runtime (runtime::Current().Get<BlueRtti>()).
+// BlueRtti: the blueprint type registry of one runtime (runtime.Get<BlueRtti>()).
 //
 // For every type a pin, a variable or a function parameter can have, an entry (rtti_entry.h) says how
 // its default, literal, copy and run-time value are made, and under which descriptor a default is
@@ -30,6 +30,10 @@
 #include "blueprint/core/rtti_entry.h"
 #include "runtime/runtime.h"
 #include "value/table.h"
+
+namespace glimmora::core {
+class RttiManager;
+}
 
 namespace glimmora::blueprint {
 
@@ -98,6 +102,8 @@ class BlueRtti {
   std::shared_ptr<ClassInfo> DeclarationOf(const value::Value& blueprint) const;
   std::string ClassIdForHost(const value::Value& hostNode);
 
+  // The native types of the same runtime, for names no blueprint class answers.
+  core::RttiManager& nativeTypes_;
   std::vector<std::pair<std::string, RttiEntry>> entries_;  // registration order
   std::map<std::string, std::size_t, std::less<>> index_;
   std::optional<RttiEntry> defaultCpp_;

@@ -64,7 +64,7 @@ std::pair<value::Value, value::Value> BlueRtti::GetRtti(const value::Value& name
   if (name.isAbsent()) return {};
   if (!type.isAbsent() && IsEditorMode())
     core::WARNING(" BlueRtti.GetRtti, " + value::ToText(name) + " is BlueprintClass");
-  if (type.isAbsent()) type = runtime::Current().Get<core::RttiManager>().GetRttiByName(name);
+  if (type.isAbsent()) type = nativeTypes_.GetRttiByName(name);
   if (type.isAbsent()) {
     core::ERROR("[_RedefineDefault] rtti not found " + value::ToText(name));
     return {};

@@ -61,19 +61,19 @@ RttiOperations Reference(const value::ClassPtr& blueSelf) {
   return {[](const Value&) { return Value(); }, SelfOrNil(blueSelf), &Unchanged, &builtin::CreateUnchanged};
 }
 
-void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
+void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, value::ClassTable& classes) {
   const Value base(c.BaseType);
   r.Register(Value(c.BoolType), Plain(value::Bool(false)), base);
   r.Register(Value(c.IntType), Plain(value::Int(0)), base);
   r.Register(Value(c.FloatType), Plain(value::Num(0.0)), base);
   r.Register(Value(c.StringType), Plain(Value(blueprint_defined::EMPTY_STRING), &builtin::EmptyTextRule),
              base);
-  r.Register(MathsType("vector1"), Maths(Value(maths::vector1{})), base);
-  r.Register(MathsType("vector2"), Maths(Value(maths::vector2(0.0f))), base);
-  r.Register(MathsType("vector3"), Maths(Value(maths::vector3(0.0f))), base);
-  r.Register(MathsType("vector4"), Maths(Value(maths::vector4(0.0f))), base);
-  r.Register(MathsType("Color"), Maths(Value(maths::Color{0.0f, 0.0f, 0.0f, 0.0f})), base);
-  r.Register(MathsType("Quaternion"), Maths(Value(maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f))), base);
+  r.Register(MathsType(classes, "vector1"), Maths(Value(maths::vector1{})), base);
+  r.Register(MathsType(classes, "vector2"), Maths(Value(maths::vector2(0.0f))), base);
+  r.Register(MathsType(classes, "vector3"), Maths(Value(maths::vector3(0.0f))), base);
+  r.Register(MathsType(classes, "vector4"), Maths(Value(maths::vector4(0.0f))), base);
+  r.Register(MathsType(classes, "Color"), Maths(Value(maths::Color{0.0f, 0.0f, 0.0f, 0.0f})), base);
+  r.Register(MathsType(classes, "Quaternion"), Maths(Value(maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f))), base);
 }
 
 void RegisterDescriptorTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
@@ -136,7 +136,7 @@ void RegisterClassTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, 
 void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const BlueMarkers& markers = rt.Get<BlueMarkers>();
-  RegisterValueTypes(registry, c);
+  RegisterValueTypes(registry, c, rt.Get<value::ClassTable>());
   RegisterDescriptorTypes(registry, c);
   RegisterEntityTypes(registry, c);
   RegisterMarkerTypes(registry, c, markers);
@@ -145,7 +145,10 @@ void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt) {
 }
 
 value::Value MathsType(std::string_view name) {
-  auto& classes = runtime::Current().Get<value::ClassTable>();
+  return MathsType(runtime::Current().Get<value::ClassTable>(), name);
+}
+
+value::Value MathsType(value::ClassTable& classes, std::string_view name) {
   if (value::NativeTypePtr known = classes.GetRttiShared(name)) return Value(known);
   // A type the runtime makes for the name: its class table keeps the record.
   const value::NativeTypePtr record = value::MakeNativeType(std::string(name), nullptr);

@@ -7,6 +7,7 @@
 // class type "BluePrintType" and the delegate type. Types without an entry are served by their
 // nearest base's entry (the path types by PathType, the choice types by ComboType, ...).
 #include "runtime/runtime.h"
+#include "value/class_table_fwd.h"
 #include "value/native_type_record.h"
 #include "value/value.h"
 
@@ -16,7 +17,9 @@ class BlueRtti;
 
 void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt);
 
-// The type records of the maths module's values ("vector1" ... "Color"), native types.
+// The type records of the maths module's values ("vector1" ... "Color"), native types, kept by the
+// class table. The form without a table uses the current runtime's (node declarations).
+value::Value MathsType(value::ClassTable& classes, std::string_view name);
 value::Value MathsType(std::string_view name);
 
 // TexFilterReflectType: the descriptor of texture-filter defaults, a choice descriptor whose choice

@@ -34,15 +34,14 @@ void Assert(bool holds, const std::string& message) {
 
 }  // namespace
 
-std::shared_ptr<BlueContext> BlueContext::Make(const std::shared_ptr<BluePrint>& graph) {
+std::shared_ptr<BlueContext> BlueContext::Make(const std::shared_ptr<BluePrint>& graph, BlueSingle& single) {
   auto context = core::ConstructAs<BlueContext>(ContextClass());
   context->graph_ = graph;
-  if (IsEditorMode()) context->CopyCatalogue();
+  if (IsEditorMode()) context->CopyCatalogue(single);
   return context;
 }
 
-void BlueContext::CopyCatalogue() {
-  BlueSingle& single = runtime::Current().Get<BlueSingle>();
+void BlueContext::CopyCatalogue(BlueSingle& single) {
   if (!single.HasBlueManager()) return;  // an editor host without a node catalogue: empty menus
   const value::Value manager = single.GetBlueManager();
   if (!manager.isTable()) return;

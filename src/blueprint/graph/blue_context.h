@@ -21,12 +21,14 @@
 
 namespace glimmora::blueprint {
 
+class BlueSingle;
 class VariableNodeClass;
 using VariableNodeClassPtr = std::shared_ptr<VariableNodeClass>;
 
 class BlueContext : public value::Object, public VariableObserver {
  public:
-  static std::shared_ptr<BlueContext> Make(const std::shared_ptr<BluePrint>& graph);
+  // In the editor the menus start as copies of the node catalogue the blueprint singleton holds.
+  static std::shared_ptr<BlueContext> Make(const std::shared_ptr<BluePrint>& graph, BlueSingle& single);
   // The signature of a spec-data map ("key:value," per entry, in key order).
   static std::string Signature(const value::Table& specData);
 
@@ -59,7 +61,7 @@ class BlueContext : public value::Object, public VariableObserver {
  private:
   ClassPair ClassesOf(const BlueVariableInfo& variable) const;
   value::TablePtr EntryOf(const BlueNodeClassPtr& cls) const;
-  void CopyCatalogue();
+  void CopyCatalogue(BlueSingle& single);
 
   std::weak_ptr<BluePrint> graph_;
   // template path -> signature -> class

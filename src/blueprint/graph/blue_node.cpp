@@ -8,6 +8,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "core/logging.h"
 #include "core/types/script_types.h"
+#include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
 
@@ -22,6 +23,11 @@ std::string TextOf(const std::optional<std::string>& text) {
 }
 
 }  // namespace
+
+runtime::Runtime& BlueNode::OwnRuntime() const {
+  if (std::shared_ptr<BluePrint> graph = GetGraph()) return graph->OwnRuntime();
+  return runtime::Current();
+}
 
 BlueNode::~BlueNode() = default;
 

@@ -27,6 +27,7 @@
 #include "blueprint/graph/plan_step.h"
 #include "core/object_model.h"
 #include "maths/maths.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::blueprint {
 
@@ -40,6 +41,8 @@ class BlueNode : public value::Object {
   const std::string& GetName() const { return class_->nodeName; }
   std::int64_t GetUid() const { return uid; }
   std::shared_ptr<BluePrint> GetGraph() const { return graph_.lock(); }
+  // The runtime of the node's graph (the current runtime for a node of no graph).
+  runtime::Runtime& OwnRuntime() const;
   // Joins a graph without taking a uid from it (the graph's own terminal producers).
   void BindGraph(const std::shared_ptr<BluePrint>& graph) { graph_ = graph; }
   std::int64_t GetFunctionType() const { return NodeType(); }

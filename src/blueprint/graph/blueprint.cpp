@@ -4,6 +4,7 @@
 #include "core/script_class.h"
 #include "runtime/runtime.h"
 
+#include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/blue_single.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/graph/terminal_nodes.h"
@@ -22,9 +23,9 @@ constexpr std::string_view kStored[] = {
     "_isP", "_version",          "blueFunctionList",  "_evDispatcherList"};
 
 // The number of blueprints this runtime made (display indexes start at 1).
-std::int64_t NextDisplayIndex() {
+std::int64_t NextDisplayIndex(runtime::Runtime& rt) {
   static const char key = 0;
-  return runtime::NextInCount(runtime::Current(), &key);
+  return runtime::NextInCount(rt, &key);
 }
 
 value::TablePtr TableOr(const value::Value& value) {
@@ -104,10 +105,22 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
   return core::ConstructAs<BluePrint>(Class());
 }
 
+runtime::Runtime& BluePrint::OwnRuntime() const {
+  return runtime_ ? *runtime_ : runtime::Current();
+}
+
+BlueRtti& BluePrint::TypeRegistry() const {
+  return OwnRuntime().Get<BlueRtti>();
+}
+
 void BluePrint::Init() {
-  runtime::Current().Get<BlueSingle>().init();
-  runtime::Current().Get<BlueNodeClasses>().InstallLibrary(runtime::Current());
-  LogTrackedOperations(runtime::Current());
+  // A blueprint is made by a script or a bundle of the current runtime, and works with its services.
+  runtime_ = &OwnRuntime();
+  runtime::Runtime& rt = *runtime_;
+  BlueSingle& single = rt.Get<BlueSingle>();
+  single.init();
+  rt.Get<BlueNodeClasses>().InstallLibrary(rt);
+  LogTrackedOperations(rt);
   core::LOG("BluePrint:new call");
   bluePrintNodeList = value::Table::Make();
   bluePrintLinkList = value::Table::Make();
@@ -115,12 +128,12 @@ void BluePrint::Init() {
   blueFunctionList = value::Table::Make();
   _evDispatcherList = value::Table::Make();
   _version = value::Int(blueprint_defined::VERSION);
-  displayIndex = NextDisplayIndex();
+  displayIndex = NextDisplayIndex(rt);
   core::WARNING(" self.displayIndex --- " + std::to_string(displayIndex));
   if (blueprint_defined::LEAK_DEBUG)
     core::ERROR("^^^^^^^^^ BluePrint new called:" + std::to_string(displayIndex));
   _selfNode = BlueSelfNode::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
-  context_ = BlueContext::Make(std::static_pointer_cast<BluePrint>(shared_from_this()));
+  context_ = BlueContext::Make(std::static_pointer_cast<BluePrint>(shared_from_this()), single);
 }
 
 BluePrint::~BluePrint() {

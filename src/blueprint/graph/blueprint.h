@@ -27,6 +27,7 @@
 
 namespace glimmora::blueprint {
 
+class BlueRtti;
 class BlueSelfNode;
 class BlueContext;
 class BlueVariableInfo;
@@ -271,6 +272,9 @@ class BluePrint : public core::OrvelBehavior {
   std::string currentEventName;
 
   void Init();
+  // The runtime the blueprint was set up in (Init): its services serve the blueprint's operations.
+  // A blueprint not set up yet works with the current runtime's.
+  runtime::Runtime& OwnRuntime() const;
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;
 
@@ -285,6 +289,8 @@ class BluePrint : public core::OrvelBehavior {
   // Notes a link about to leave in the journal, with the places of its ends.
   void NoteDropped(std::int64_t linkUid, std::int64_t start, std::int64_t end);
   EditJournal* journal_ = nullptr;
+  runtime::Runtime* runtime_ = nullptr;
+  BlueRtti& TypeRegistry() const;
 
   BlueNodePtr NewNode(const value::Value& classPath, const value::Values& args);
   void ReplaceLinksBetween(const value::TablePtr& from, std::int64_t otherPinUid);

@@ -20,10 +20,6 @@ std::string Id(std::int64_t argId) {
   return std::to_string(argId);
 }
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
-}
-
 value::Value SceneNodeType() {
   return NativeTypeValue(tamrixcore::Node::Type());
 }
@@ -56,22 +52,22 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const value::Table& pin,
                      false);
   }
   if (BlueUtility::isBlueprintSelf(literal)) {
-    if (Registry().GetRealTypeName(info.rtti) != value::ToText(_clsId))
+    if (TypeRegistry().GetRealTypeName(info.rtti) != value::ToText(_clsId))
       return FailCheck(node,
                        "BlueprintClass not match, self is " + _clsName + ", but arg is " +
-                           Registry().GetRealTypeName(info.rtti) + " ",
+                           TypeRegistry().GetRealTypeName(info.rtti) + " ",
                        true);
-    node->SetDependencyInputsNode(info.argId, ConstantOf(Registry().Create(info.rtti, HostNode())), 0);
+    node->SetDependencyInputsNode(info.argId, ConstantOf(TypeRegistry().Create(info.rtti, HostNode())), 0);
     return true;
   }
   if (PinIsType(info.rtti, value::Value(core::types::ScriptTypes().AnyArrayType)))
     return FailCheck(node, "AnyArrayType found, pin " + Id(info.argId) + ", " + info.name + " ", true);
   core::LOG(where + "ConstantNode " + value::ToText(literal));
-  const value::Value made = Registry().Create(info.rtti, literal);
+  const value::Value made = TypeRegistry().Create(info.rtti, literal);
   if (made.isAbsent())
     return FailCheck(node,
                      "[input] create literal fail, pin " + Id(info.argId) +
-                         " , rtti:" + Registry().GetRealTypeName(info.rtti) + ", node:" + node->GetName(),
+                         " , rtti:" + TypeRegistry().GetRealTypeName(info.rtti) + ", node:" + node->GetName(),
                      true);
   node->SetDependencyInputsNode(info.argId, ConstantNode::Make(made), 0);
   return true;

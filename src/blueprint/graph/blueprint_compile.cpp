@@ -29,14 +29,6 @@ std::pair<BlueNodePtr, value::TablePtr> FarEnd(const BluePrint& graph, const val
   return {node, other};
 }
 
-runtime::Runtime& Runtime() {
-  return runtime::Current();
-}
-
-BlueRtti& Registry() {
-  return Runtime().Get<BlueRtti>();
-}
-
 }  // namespace
 
 void BluePrint::AppendErrorMessage(const std::string& text) {
@@ -54,7 +46,7 @@ bool BluePrint::CompileCode(bool prefabMode) {
   for (const auto& [uid, node] : bluePrintEventGraph) events.push_back(node);
   _CreateEventEntries(events, false);
   _CreateEventEntries(_customEventNodeArray, true);
-  if (const BlueEditorHooks& hooks = EditorHooks(Runtime()); hooks.strictMode && hooks.clearPinExtraLabel)
+  if (const BlueEditorHooks& hooks = EditorHooks(OwnRuntime()); hooks.strictMode && hooks.clearPinExtraLabel)
     hooks.clearPinExtraLabel(*this);
   for (auto& [name, entry] : EventEntries) PlanOf(entry);
   _SetupVariable(prefabMode);
@@ -273,7 +265,7 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
         node->SetDependencyInputsNode(info.argId, _selfNode, 0);
       else {
         const value::Value made =
-            Registry().Create(info.rtti, BlueUtility::isBlueprintSelf(literal) ? HostNode() : literal);
+            TypeRegistry().Create(info.rtti, BlueUtility::isBlueprintSelf(literal) ? HostNode() : literal);
         node->SetDependencyInputsNode(info.argId, ConstantOf(made), 0);
       }
       continue;

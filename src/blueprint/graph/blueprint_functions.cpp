@@ -58,7 +58,7 @@ void BluePrint::DeleteVariableByIndex(std::int64_t key) {
 
 bool BluePrint::SetClassNameEd(const std::string& name) {
   MarkModifiedBy("SetClassNameEd");
-  std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = TypeRegistry().GetClassesByIdEd(value::ToText(_clsId));
   const bool renamed = cls && cls->SetClassNameEd(name);
   if (renamed)
     _clsName = name;

@@ -121,7 +121,7 @@ void BluePrint::ClsIdChgEd(const std::string& oldId, const std::string& newId) {
   const std::string current = value::ToText(_clsId);
   if (current != oldId)
     throw value::Error("ClsIdChgEd not match! oldClsId = " + oldId + ", current clsId = " + current);
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  BlueRtti& registry = TypeRegistry();
   registry.UnRefBluePrintClass(value::Value(shared_from_this()));
   _clsId = value::Value(newId);
   _clsName += "_1";

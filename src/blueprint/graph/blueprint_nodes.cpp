@@ -28,7 +28,7 @@ std::vector<std::int64_t> LinkUidsOf(const value::Table& pin) {
 
 BlueNodePtr BluePrint::NewNode(const value::Value& classPath, const value::Values& args) {
   const std::string* path = classPath.asString();
-  BlueNodeClassPtr cls = path ? runtime::Current().Get<BlueNodeClasses>().Find(*path) : nullptr;
+  BlueNodeClassPtr cls = path ? OwnRuntime().Get<BlueNodeClasses>().Find(*path) : nullptr;
   if (!cls) return nullptr;
   BlueNodePtr node = cls->New(std::static_pointer_cast<BluePrint>(shared_from_this()));
   node->_OnConstruct(args);

@@ -186,8 +186,7 @@ void BluePrint::Stop() {
   core::WARNING(" ---- -------------- ----- ");
   isrunning = false;
   execLinkList.clear();
-  runtime::Current().Get<blueprint_events::EventDispatcher>().DeregisterCallback(
-      value::Value(shared_from_this()));
+  OwnRuntime().Get<blueprint_events::EventDispatcher>().DeregisterCallback(value::Value(shared_from_this()));
   for (const auto& [uid, value] : *bluePrintNodeList)
     if (auto node = std::dynamic_pointer_cast<BlueNode>(value.asTable())) node->Stop();
   _ClearEventEntries();

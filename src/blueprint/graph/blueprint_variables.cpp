@@ -100,7 +100,7 @@ void BluePrint::WakeVariables() {
 void BluePrint::_SetupVariable(bool prefabMode) {
   for (const std::string& name : lastVarArray) rawset(name, value::Value());
   lastVarArray.clear();
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  BlueRtti& registry = TypeRegistry();
   for (const auto& [key, variable] : *bluePrintVariableList) {
     const value::Value rtti = AnswerOf(variable, "GetRtti"), defaults = AnswerOf(variable, "GetDefault");
     const std::string name = value::ToText(AnswerOf(variable, "GetName"));

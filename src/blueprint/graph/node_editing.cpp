@@ -62,7 +62,7 @@ bool BlueNode::NotCopyRttiType(const value::Value& rtti) {
 
 BlueNodePtr BlueNode::_OnDuplicate() {
   const std::string* path = luaPath.asString();
-  BlueNodeClassPtr cls = path ? runtime::Current().Get<BlueNodeClasses>().Find(*path) : nullptr;
+  BlueNodeClassPtr cls = path ? OwnRuntime().Get<BlueNodeClasses>().Find(*path) : nullptr;
   if (!cls) return nullptr;
   BlueNodePtr copy = cls->New(GetGraph());
   copy->luaPath = luaPath;

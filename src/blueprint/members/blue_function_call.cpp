@@ -133,7 +133,7 @@ bool BlueFunction::_OnUpdate(const value::Values& args) {
     for (const auto& [uid, entry] : *bluePrintNodeList)
       if (auto node = std::dynamic_pointer_cast<BlueNode>(entry.asTable())) node->Reset();
   }
-  if (IsEditorMode()) BlueDebugYield(runtime::Current(), *input);
+  if (IsEditorMode()) BlueDebugYield(OwnRuntime(), *input);
   input->outputResults = args;
   BlueNode* current = input.get();
   BlueNode::Branch branch = input->_OnNextBranch();

@@ -101,7 +101,7 @@ void BlueScene::SyncEd() {
 }
 
 void BlueScene::SetUpClass() {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = OwnRuntime();
   BlueRtti& registry = rt.Get<BlueRtti>();
   const value::Value self(shared_from_this());
   // A stale prefab holding this class id gives it up first (the editor's check).

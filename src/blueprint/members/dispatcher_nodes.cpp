@@ -107,7 +107,7 @@ void DispatcherBindingNode::SetupInEditor(value::Value& targetType, value::Value
 void DispatcherBindingNode::RegisterDataPins(const value::Value& targetType, const value::Value& eventType) {
   own_.Of(blueprint_defined::PIN_DATA_INPUT)[1] =
       MakePinInfo(blueprint_defined::PIN_DATA_INPUT, 1, targetType, "Target", "Target",
-                  value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
+                  value::Value(OwnRuntime().Get<BlueMarkers>().BlueprintSelf()));
   if (GetAction() == Action::UnbindAll) return;
   own_.Of(blueprint_defined::PIN_DATA_INPUT)[2] =
       MakePinInfo(blueprint_defined::PIN_DATA_INPUT, 2, eventType, "Event", "Event");
@@ -185,7 +185,7 @@ void DispatcherBindingNode::ClsIdChgEd(const std::string& oldId, const std::stri
   auto found = own_.Of(blueprint_defined::PIN_DATA_INPUT).find(1);
   if (found != own_.Of(blueprint_defined::PIN_DATA_INPUT).end()) {
     found->second->rtti = Registry().GetRttiByClsId(value::Value(newId));
-    found->second->defaultValue = value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
+    found->second->defaultValue = value::Value(OwnRuntime().Get<BlueMarkers>().BlueprintSelf());
   }
 }
 

@@ -129,7 +129,7 @@ std::shared_ptr<MemberDeclaration> FuncCallNode::FindDeclaration(bool takeName) 
 
 void FuncCallNode::AddTargetInput() {
   const value::Value type = Registry().GetRttiByClsId(_clsId);
-  const value::Value marker(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
+  const value::Value marker(OwnRuntime().Get<BlueMarkers>().BlueprintSelf());
   auto info =
       BluePinInfo::Make({value::Int(blueprint_defined::PIN_DATA_INPUT), value::Int(inputsInfo->length() + 1),
                          type, value::Value("class"), value::Value("BlueprintClass"), marker});

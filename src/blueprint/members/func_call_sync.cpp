@@ -184,7 +184,7 @@ void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId
   _clsId = value::Value(newId);
   if (auto target = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(1).asTable()))
     target->ChangeRtti(Registry().GetRttiByClsId(_clsId),
-                       value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelf()));
+                       value::Value(OwnRuntime().Get<BlueMarkers>().BlueprintSelf()));
 }
 
 void FuncCallNode::_OnDeleteEd() {

@@ -34,7 +34,7 @@ const PinInfoMap& BlueFunctionNode::PinInfos(std::int64_t pinType) const {
 BlueNode::Branch BlueFunctionNode::Update(std::optional<std::int64_t> execIdx) {
   if (!execIdx && _SkipUpdateAsInput()) return std::nullopt;
   const value::Values& args = _GetInput();
-  if (IsEditorMode()) BlueDebugYield(runtime::Current(), *this);
+  if (IsEditorMode()) BlueDebugYield(OwnRuntime(), *this);
   _TakeOutputs(_OnUpdate(args));
   return 1;
 }
@@ -124,7 +124,7 @@ value::TablePtr BlueFunctionNode::_AddDefaultInputEd(const value::Value& rtti,
                                                      std::optional<std::string> name,
                                                      std::optional<std::string> tips) {
   const std::int64_t argId = OwnInfoCount(blueprint_defined::PIN_DATA_INPUT) + 1;
-  const value::Value marker(runtime::Current().Get<BlueMarkers>().BlueprintSelf());
+  const value::Value marker(OwnRuntime().Get<BlueMarkers>().BlueprintSelf());
   PinInfoPtr info = DynamicRegisterInput(argId, rtti, std::move(name), std::move(tips), marker);
   const bool classType = !core::types::CallIfAnswers(rtti, "GetClassId").isAbsent();
   return AppendRecord(*info, classType ? marker : BlueUtility::GenerateLiteral(rtti, marker));

@@ -78,30 +78,33 @@ value::Value onBluePrint(const bundle::RecordView& record, const value::Values& 
   return ReadGraph(graph, bundle::RecordView(attributes), args);
 }
 
-value::Value onBlueScene(const bundle::RecordView& record, const value::Values& args) {
+value::Value onBlueScene(const bundle::RecordView& record, const value::Values& args,
+                         const GraphMakers& makers) {
   if (!record) return {};
   LazyInitialization();
   value::Value graph = core::bundle::ReaderArgs(args).cls();
-  if (graph.isAbsent()) graph = MadeBy(runtime::Current().Get<GraphMakers>().scene, "onBlueScene");
+  if (graph.isAbsent()) graph = MadeBy(makers.scene, "onBlueScene");
   return ReadGraph(graph, record, args);
 }
 
-value::Value onBlueFunction(const bundle::RecordView& record, const value::Values& args) {
+value::Value onBlueFunction(const bundle::RecordView& record, const value::Values& args,
+                            const GraphMakers& makers) {
   if (!record) return {};
   LazyInitialization();
   const value::Value owner = CurrentGraphOf(core::bundle::ReaderArgs(args).referenceinfo());
-  const auto& make = runtime::Current().Get<GraphMakers>().function;
+  const auto& make = makers.function;
   value::Value function = core::bundle::ReaderArgs(args).cls();
   if (function.isAbsent())
     function = MadeBy(make ? std::function([&] { return make(owner); }) : nullptr, "onBlueFunction");
   return ReadGraph(function, record, args);
 }
 
-value::Value onBlueFtnLib(const bundle::RecordView& record, const value::Values& args) {
+value::Value onBlueFtnLib(const bundle::RecordView& record, const value::Values& args,
+                          const GraphMakers& makers) {
   if (!record) return {};
   LazyInitialization();
   value::Value library = core::bundle::ReaderArgs(args).cls();
-  if (library.isAbsent()) library = MadeBy(runtime::Current().Get<GraphMakers>().library, "onBlueFtnLib");
+  if (library.isAbsent()) library = MadeBy(makers.library, "onBlueFtnLib");
   if (library.isAbsent()) return {};
   CurrentGraph none(core::bundle::ReaderArgs(args).referenceinfo(), value::Value());
   return ReadMembersOf(library, record, args);

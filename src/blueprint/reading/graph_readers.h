@@ -8,14 +8,23 @@
 
 namespace glimmora::blueprint {
 
+class BlueNodeClasses;
+struct GraphMakers;
+
 value::Value onBluePrint(const core::bundle::RecordView& record, const value::Values& args);
-value::Value onBlueScene(const core::bundle::RecordView& record, const value::Values& args);
-value::Value onBlueFunction(const core::bundle::RecordView& record, const value::Values& args);
-value::Value onBlueFtnLib(const core::bundle::RecordView& record, const value::Values& args);
+// The graph kinds beside BluePrint are made by the makers of the runtime the readers are installed in.
+value::Value onBlueScene(const core::bundle::RecordView& record, const value::Values& args,
+                         const GraphMakers& makers);
+value::Value onBlueFunction(const core::bundle::RecordView& record, const value::Values& args,
+                            const GraphMakers& makers);
+value::Value onBlueFtnLib(const core::bundle::RecordView& record, const value::Values& args,
+                          const GraphMakers& makers);
 value::Value onBlueEventDispatcher(const core::bundle::RecordView& record, const value::Values& args);
 value::Value onBlueVariableInfo(const core::bundle::RecordView& record, const value::Values& args);
 value::Value onBlueFunctionInfo(const core::bundle::RecordView& record, const value::Values& args);
-value::Value onBlueNode(const core::bundle::RecordView& record, const value::Values& args);
+// Nodes are made from the classes of the runtime the reader is installed in.
+value::Value onBlueNode(const core::bundle::RecordView& record, const value::Values& args,
+                        const BlueNodeClasses& classes);
 value::Value OnBlueNil(const core::bundle::RecordView& record, const value::Values& args);
 // The member filler of stored pin infos: every collected member through its descriptor, then the
 // pin info's _OnDeserialize.

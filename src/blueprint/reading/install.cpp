@@ -73,16 +73,25 @@ value::Value BlueCompDeserializeInit(const value::Value&, const value::Value& ty
 
 void InstallBlueprintReading(runtime::Runtime& rt) {
   auto& slots = rt.Get<bundle_loading::BlueprintReaderSlots>();
+  const GraphMakers& graphMakers = rt.Get<GraphMakers>();
+  const BlueNodeClasses& classes = rt.Get<BlueNodeClasses>();
+  const auto withMakers = [&graphMakers](auto reader) {
+    return [&graphMakers, reader](const core::bundle::RecordView& record, const value::Values& args) {
+      return reader(record, args, graphMakers);
+    };
+  };
   slots.Install("BluePrint", onBluePrint);
-  slots.Install("BlueScene", onBlueScene);
-  slots.Install("BlueFunction", onBlueFunction);
-  slots.Install("BlueFtnLib", onBlueFtnLib);
+  slots.Install("BlueScene", withMakers(onBlueScene));
+  slots.Install("BlueFunction", withMakers(onBlueFunction));
+  slots.Install("BlueFtnLib", withMakers(onBlueFtnLib));
   slots.Install("BlueEventDispatcher", onBlueEventDispatcher);
   slots.Install("BlueVariableInfo", onBlueVariableInfo);
   slots.Install("BlueFunctionPinInfo", onBlueFunctionInfo);
   for (std::string_view node : {"BlueNode", "BlueAnyTypeNode", "BlueDynamicNode",
                                 "BlueDynamicAnyTypePinsNode", "BlueDynamicNoDesNode"})
-    slots.Install(node, onBlueNode);
+    slots.Install(node, [&classes](const core::bundle::RecordView& record, const value::Values& args) {
+      return onBlueNode(record, args, classes);
+    });
   for (std::string_view obsolete : {"IrisType", "Face106Type", "FaceAttributeType", "Advance134Type"})
     slots.Install(obsolete, OnBlueNil);
   rt.Get<core::bundle::BundleSystem>().OnDeserialize("BluePinInfo", FillPinInfo);

@@ -41,8 +41,8 @@ value::TablePtr SpecDataOf(const bundle::RecordView& holder) {
 
 // The class of a stored path; none (logged) for a path that names no class: the node is left out
 // and the rest of the bundle is read.
-BlueNodeClassPtr ClassAtPath(const std::string& path) {
-  BlueNodeClassPtr cls = runtime::Current().Get<BlueNodeClasses>().Find(path);
+BlueNodeClassPtr ClassAtPath(const BlueNodeClasses& classes, const std::string& path) {
+  BlueNodeClassPtr cls = classes.Find(path);
   if (!cls) core::ERROR("[_InstantiationBlueNode] no node class at " + path + ", the node is left out");
   return cls;
 }
@@ -70,11 +70,11 @@ BlueNodePtr SpecialisedNode(const bundle::RecordView& record, const bundle::Reco
 
 // The node the record's luaPath names; `members` is the record its members are then read from.
 BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::shared_ptr<BluePrint>& graph,
-                                   bundle::RecordView& members) {
+                                   const BlueNodeClasses& classes, bundle::RecordView& members) {
   const bundle::RecordField location = record.Get(blueprint_defined::CLASS_PATH_KEY);
   if (location.isAbsent()) throw value::Error("[_InstantiationBlueNode] location is empty");
   if (const std::string* path = location.plain().asString()) {
-    BlueNodeClassPtr cls = ClassAtPath(*path);
+    BlueNodeClassPtr cls = ClassAtPath(classes, *path);
     if (!cls) return nullptr;
     BlueNodePtr node = cls->New(graph);
     node->luaPath = location.plain();
@@ -88,14 +88,15 @@ BlueNodePtr _InstantiationBlueNode(const bundle::RecordView& record, const std::
 
 }  // namespace
 
-value::Value onBlueNode(const bundle::RecordView& record, const value::Values& args) {
+value::Value onBlueNode(const bundle::RecordView& record, const value::Values& args,
+                        const BlueNodeClasses& classes) {
   if (!record) return {};
   bundle::RecordView members = record;
   value::Value node = core::bundle::ReaderArgs(args).cls();
   if (node.isAbsent()) {
     auto graph = std::dynamic_pointer_cast<BluePrint>(
         CurrentGraphOf(core::bundle::ReaderArgs(args).referenceinfo()).asTable());
-    BlueNodePtr made = _InstantiationBlueNode(record, graph, members);
+    BlueNodePtr made = _InstantiationBlueNode(record, graph, classes, members);
     if (!made) return {};
     node = value::Value(made);
   }

@@ -3,6 +3,7 @@
 #include "blueprint/core/type_queries.h"
 #include "blueprint/support/blueprint_fixture.h"
 #include "blueprint_defined/bluedefined.h"
+#include "core/object_model.h"
 #include "core/rtti_manager.h"
 #include "core/types/pins/array_pin_types.h"
 #include "core/types/pins/blueprint_type.h"
@@ -12,6 +13,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 #include "value/text_form.h"
 
@@ -115,6 +117,15 @@ TEST_F(Registry, GetRttiWithTheArrayFlag) {
   EXPECT_TRUE(core::types::TypeIsType(first, second));
   EXPECT_EQ(ElementTypeOf(first), Value(c.IntType));
   EXPECT_EQ(Rtti().GetRtti(Value("IntType")).second, Value());
+}
+
+TEST_F(Registry, NativeTypeNamesAreFoundInTheRegistrysOwnRuntime) {
+  BlueRtti& registry = Rtti();
+  const value::ClassPtr own = core::Extend(c.BaseType, "OnlyInTheFirstRuntime");
+  rt->Get<core::RttiManager>().RegisterClass("OnlyInTheFirstRuntime", own);
+  glimmora::testing::TestRuntime other;  // current from here on
+  EXPECT_EQ(registry.GetRtti(Value("OnlyInTheFirstRuntime")).first.tablePointer(), own.get());
+  EXPECT_EQ(other->Get<BlueRtti>().GetRtti(Value("OnlyInTheFirstRuntime")).first, Value());
 }
 
 TEST_F(Registry, ClassTypesOutsideTheEditorAreMadeOnEveryCall) {

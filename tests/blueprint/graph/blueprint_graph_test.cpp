@@ -2,6 +2,7 @@
 
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/utility/blue_utility.h"
+#include "testing/runtime_per_test.h"
 #include "value/error.h"
 
 namespace glimmora::blueprint {
@@ -38,6 +39,18 @@ class StoreTest : public GraphTest {
     return pin->rawget("links").asTable()->length();
   }
 };
+
+TEST_F(StoreTest, ABlueprintWorksWithTheRuntimeItWasSetUpIn) {
+  glimmora::testing::TestRuntime other;  // current from here on, without the test's node classes
+  EXPECT_EQ(&bp->OwnRuntime(), rt);
+  std::shared_ptr<ProbeNode> node = Add("typed");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(&node->OwnRuntime(), rt);
+  EXPECT_NE(node->_OnDuplicate(), nullptr);  // its class is found among its graph's runtime's
+  auto stranger = BluePrint::Make();
+  EXPECT_EQ(&stranger->OwnRuntime(), &*other);
+  EXPECT_EQ(stranger->AddBluePrintNode(Value("tests.nodes.typed"), 0, 0), nullptr);
+}
 
 TEST_F(StoreTest, OneCounterNumbersNodesPinsAndLinks) {
   auto a = Add("typed"), b = Add("typed");
