@@ -157,10 +157,11 @@ int HairColorBehavior::PassSequence() const {
   return static_cast<int>(sequence - Offset());
 }
 
-// Textures are loaded where a behaviour is made and driven: by scene bundles and scripts, which reach
-// the runtime as the current one.
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+HairColorBehavior::HairColorBehavior() : runtime_(runtime::Current()) {}
+
 tamrixcore::TexturePtr HairColorBehavior::LoadTexture(const std::string& texture_path) const {
-  const corelib::IFileSystem& files = runtime::Current().Get<corelib::IFileSystem>();
+  const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
   const std::string resolved = files.PathAssembly(texture_path).value_or(texture_path);
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
   texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
@@ -196,7 +197,7 @@ void HairColorBehavior::GetSegmentComponent() {
   }
   // A component of a bundle takes the hair detector's results unless the host feeds it.
   if (hairSegment && !hairSegment->HasSource() && !hairSegment->HasData()) {
-    if (auto* registry = runtime::Current().Find<detection::faceseg>())
+    if (auto* registry = runtime_.Find<detection::faceseg>())
       hairSegment->SetSource(HairSegmentFeed(*registry));
   }
 }
@@ -206,7 +207,7 @@ std::shared_ptr<vision::RecognitionComponent> HairColorBehavior::FindRecognition
   auto found = node ? node->GetComponentAs<vision::RecognitionComponent>(vision::CT_CV_RECOGNITION) : nullptr;
   if (!Alive(found)) return nullptr;
   // A component of a bundle detects on the runtime's detection input unless the host feeds it.
-  if (!found->HostFed() && !found->HasDetector()) found->SetDetector(DetectionFeed(runtime::Current()));
+  if (!found->HostFed() && !found->HasDetector()) found->SetDetector(DetectionFeed(runtime_));
   return found;
 }
 
@@ -231,7 +232,7 @@ void HairColorBehavior::Initialize() {
   }
   bbox_render = std::make_unique<HairColorBboxRender>(scene, PassSequence(), "hair_bbox_layer",
                                                       kHairBoxMaterial, kColourWidth, kColourHeight,
-                                                      runtime::Current().Get<corelib::IFileSystem>());
+                                                      runtime_.Get<corelib::IFileSystem>());
   haircolor_tex = bbox_render->GetResultImage();
   rendernode = std::make_unique<HairColorRender>(scene, node, "render_kuai", kHairKuaiMaterial);
   renderbasenode = std::make_unique<HairColorRender>(scene, node, "render_base", kHairBaseMaterial);

@@ -40,6 +40,7 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -68,6 +69,8 @@ class HairColorBehavior : public core::OrvelBehavior {
  public:
   // Registered as "HairColorBehavior" (base OrvelBehavior) with the fourteen members.
   static const value::ClassPtr& Class(const value::ClassTable& classes);
+
+  HairColorBehavior();
 
   void Initialize();
   tamrixcore::TexturePtr LoadTexture(const std::string& texture_path) const;
@@ -127,6 +130,8 @@ class HairColorBehavior : public core::OrvelBehavior {
   void _OnDestroy() override;
 
  private:
+  runtime::Runtime& runtime_;  // the one it was made in: its file service and detection
+
   tamrixcore::NodePtr Node() const;
   std::shared_ptr<vision::RecognitionComponent> FindRecognition() const;
   int PassSequence() const;

@@ -47,12 +47,6 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   return cls;
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-detection::faceseg& Registry() {
-  return runtime::Current().Get<detection::faceseg>();
-}
-
 }  // namespace
 
 void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
@@ -64,8 +58,11 @@ void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<CosmeticContactLenses>(kCosmeticContactLensesPath, classes);
 }
 
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+CosmeticContactLenses::CosmeticContactLenses() : runtime_(runtime::Current()) {}
+
 void CosmeticContactLenses::Construct() {
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   detection::faceseg& registry = runtime.Get<detection::faceseg>();
   editor_ = CurrentLensPlatform() == LensPlatform::Editor;
   if (editor_) {
@@ -101,7 +98,7 @@ void CosmeticContactLenses::Hide() {
 }
 
 void CosmeticContactLenses::_OnUpdate(double /*def*/) {
-  detection::faceseg& registry = Registry();
+  detection::faceseg& registry = runtime_.Get<detection::faceseg>();
   registry.SetSegMark(kIris, lens_members::Flag(*this, "IrisDetection", true));
   std::optional<detection::KeypointAnswer> answer;
   if (editor_) {
@@ -174,7 +171,7 @@ void CosmeticContactLenses::UpdateVisibility(const LensEyeFlags& flags) {
 }
 
 void CosmeticContactLenses::_OnDisable() {
-  detection::faceseg& registry = Registry();
+  detection::faceseg& registry = runtime_.Get<detection::faceseg>();
   registry.SetSegMark(kIris, false);
   registry.SetSegMark(kFace, false);
 }

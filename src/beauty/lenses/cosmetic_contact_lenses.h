@@ -31,6 +31,7 @@
 #include "core/behavior/described_behavior.h"
 #include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/vertex_stream.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -51,6 +52,8 @@ class CosmeticContactLenses
   static constexpr std::string_view kBlendMode = "BLEND_MODE";
   static constexpr std::string_view kBlendOpacity = "BLEND_OPACITY";
 
+  CosmeticContactLenses();
+
   bool _NeedIrisDetect() const { return true; }
   void UpdateVertex(const LensEyePoints& points);
   void UpdateIndex();
@@ -69,6 +72,7 @@ class CosmeticContactLenses
  private:
   void Hide();
 
+  runtime::Runtime& runtime_;  // the one it was made in: its detection and engine
   bool editor_ = false;
   value::FunctionPtr judge_;
   tamrixcore::IndicesStreamPtr fan_;

@@ -42,10 +42,11 @@ void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
   core::RegisterBehaviorClassFile<CosmeticContactLensesMask>(kCosmeticContactLensesMaskPath, classes);
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+CosmeticContactLensesMask::CosmeticContactLensesMask() : runtime_(runtime::Current()) {}
+
 void CosmeticContactLensesMask::Construct() {
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   platform_ = CurrentLensPlatform();
   if (platform_ == LensPlatform::Editor) {
     detection::faceseg& registry = runtime.Get<detection::faceseg>();
@@ -101,20 +102,19 @@ void CosmeticContactLensesMask::_OnUpdate(double /*def*/) {
     built_ = true;
   }
   if (!target_ && platform_ != LensPlatform::Editor) TakeMaskTarget();
-  runtime::Current().Get<detection::faceseg>().SetSegMark(kFace,
-                                                          lens_members::Flag(*this, "FaceDetection", true));
+  runtime_.Get<detection::faceseg>().SetSegMark(kFace, lens_members::Flag(*this, "FaceDetection", true));
   PlacePoints(*render);
 }
 
 void CosmeticContactLensesMask::TakeMaskTarget() {
   auto node = rawget("Node").asHandleOf<tamrixcore::Node>();
   if (!node || node->isReleased()) return;
-  target_ = LensMaskTarget::Of(runtime::Current(), node->GetHostScene());
+  target_ = LensMaskTarget::Of(runtime_, node->GetHostScene());
   if (target_) target_->Take(*node);
 }
 
 void CosmeticContactLensesMask::PlacePoints(tamrixcore::RenderComponent& render) {
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = runtime_;
   detection_sources::basevideodetect& source = runtime.Get<detection_sources::videodecet>().Source();
   const std::optional<detection_sources::PixelPoints> faces = source.GetPixelFacekeypointArray();
   if (!faces || faces->size() <= 1) {
@@ -144,7 +144,7 @@ void CosmeticContactLensesMask::PlacePoints(tamrixcore::RenderComponent& render)
 }
 
 void CosmeticContactLensesMask::_OnDisable() {
-  runtime::Current().Get<detection::faceseg>().SetSegMark(kFace, false);
+  runtime_.Get<detection::faceseg>().SetSegMark(kFace, false);
 }
 
 }  // namespace glimmora::beauty

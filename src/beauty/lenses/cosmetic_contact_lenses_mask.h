@@ -30,6 +30,7 @@
 #include "core/behavior/described_behavior.h"
 #include "core/behavior/native_start_behavior.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
 
 namespace glimmora::beauty {
@@ -43,6 +44,8 @@ inline constexpr const char* kCosmeticContactLensesMaskPath =
 class CosmeticContactLensesMask
     : public core::DescribedBehavior<CosmeticContactLensesMask, core::NativeStartBehavior> {
  public:
+  CosmeticContactLensesMask();
+
   bool _NeedFaceDetect() const { return true; }
   void Construct();
 
@@ -59,6 +62,7 @@ class CosmeticContactLensesMask
   void PlacePoints(tamrixcore::RenderComponent& render);
   void TakeMaskTarget();
 
+  runtime::Runtime& runtime_;  // the one it was made in: its detection, engine and lens target
   LensPlatform platform_ = LensPlatform::Unknown;
   std::vector<std::uint16_t> triangles_;
   value::FunctionPtr judge_;

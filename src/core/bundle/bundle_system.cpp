@@ -72,8 +72,7 @@ bool BundleSystem::IsReferenceMember(const Value& owner, const Value& key) const
   if (owner.isAbsent() || key.isAbsent()) return false;
   if (NativePtr native = owner.asHandle()) {
     const std::string* name = key.asString();
-    return name &&
-           runtime::Current().Get<value::ClassTable>().TypeOf(*native, *name) == MemberType::MT_REFRENCE;
+    return name && classes_.TypeOf(*native, *name) == MemberType::MT_REFRENCE;
   }
   if (Offers(owner, "isMemberTypeReference")) {
     const Values answer = CallMethod(owner, "isMemberTypeReference", {key});
@@ -120,13 +119,13 @@ void BundleSystem::WriteNative(const NativePtr& original, const Value& key, cons
   TablePtr entry = MakeInfoEntry(keys_, typeName);
   if (!object->GetStaticID().empty()) entry->rawset("__reference_uuid", Value(object->GetStaticID()));
   TablePtr members = EntryMembers(entry);
-  for (const NativeMember* member : runtime::Current().Get<value::ClassTable>().All(*object)) {
+  for (const NativeMember* member : classes_.All(*object)) {
     _SerializeTraverseNode(member->get ? member->get(*object) : Value(), Value(object), Value(member->name),
                            members, handler);
   }
   // The editor stores a prefab instance as its prefab and the difference from it.
   if (SerializeByPrefab && Flags().editor) {
-    const Value path = runtime::Current().Get<value::ClassTable>().Get(*object, "PrefabPath");
+    const Value path = classes_.Get(*object, "PrefabPath");
     if (const std::string* text = path.asString(); text && !text->empty())
       entry = GenerateSerializationInfo(*text, entry);
   }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/nodes/virtual_node.h"
@@ -36,6 +37,7 @@
 #include "render/queue/queue_object.h"
 #include "render/queue/queue_records.h"
 #include "render/queue/render_layer.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render {
 
@@ -46,7 +48,10 @@ class RenderQueue {
   static constexpr std::string_view blitterMaterial = "comm:documents/material/imageblit_forward.material";
   static constexpr double kInitialFaceOrder = -2000.0;
 
-  RenderQueue() = default;
+  // A service of the runtime: the queue's slots, targets and sizes come from that runtime's engine.
+  explicit RenderQueue(runtime::Runtime& runtime);
+  // A queue of its own over the current runtime's engine (a test's).
+  RenderQueue();
   RenderQueue(const RenderQueue&) = delete;
   RenderQueue& operator=(const RenderQueue&) = delete;
 
@@ -192,6 +197,7 @@ class RenderQueue {
   tamrixcore::RenderTargetPtr rightEyeOutRenderTarget;
   tamrixcore::RenderTargetPtr extraOutputRenderTarget_;
   tamrixcore::TexturePtr extraOutputTexture_;
+  tamrixcore::Engine& engine_;
   std::shared_ptr<CameraNode> mainCamera_;
   std::shared_ptr<VirtualNode> queueCameraRoot_, cameraRoot_, renderRoot_;
   int diffuseSlot_ = 0;

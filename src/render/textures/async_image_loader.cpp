@@ -17,46 +17,50 @@ namespace {
 
 using corelib::ServiceValue;
 
-corelib::ILogSystem& Log() {
-  return runtime::Current().Get<corelib::ILogSystem>();
-}
-
-std::vector<std::string> PathList(const std::string& pathFormat, std::int64_t start, std::int64_t count) {
+std::vector<std::string> PathList(runtime::Runtime& runtime, const std::string& pathFormat,
+                                  std::int64_t start, std::int64_t count) {
   const auto pattern = NumberedPattern::Parse(pathFormat, /*allowUnpadded=*/true);
   if (!pattern) {
-    Log().Error("AsyncImageLoader: the path format has no frame number (\"%03d\"): " + pathFormat);
+    runtime.Get<corelib::ILogSystem>().Error(
+        "AsyncImageLoader: the path format has no frame number (\"%03d\"): " + pathFormat);
     return {};
   }
+  const corelib::IFileSystem& files = runtime.Get<corelib::IFileSystem>();
   std::vector<std::string> paths;
   for (std::int64_t i = 0; i < count; ++i)
-    paths.push_back(
-        runtime::Current().Get<corelib::IFileSystem>().PathAssembly(pattern->Name(start + i)).value_or(""));
+    paths.push_back(files.PathAssembly(pattern->Name(start + i)).value_or(""));
   return paths;
 }
 
-std::vector<std::optional<ImageRequest>> RequestsOf(const std::vector<std::string>& paths) {
+std::vector<std::optional<ImageRequest>> RequestsOf(runtime::Runtime& runtime,
+                                                    const std::vector<std::string>& paths) {
   std::vector<std::optional<ImageRequest>> requests;
   requests.reserve(paths.size());
   for (const std::string& path : paths)
-    requests.push_back(path.empty() ? std::nullopt : MakeImageRequest(runtime::Current(), path));
+    requests.push_back(path.empty() ? std::nullopt : MakeImageRequest(runtime, path));
   return requests;
 }
 
-corelib::ServiceProxyPtr MakeService() {
-  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+corelib::ServiceProxyPtr MakeService(runtime::Runtime& runtime) {
+  auto& services = runtime.Get<corelib::IServicesSystem>();
   RegisterImageLoadingService(services);
   return services.Create(kImageLoadingServiceModule);
 }
 
 }  // namespace
 
-AsyncImageLoader::AsyncImageLoader(const std::string& pathFormat, std::int64_t startNumber,
-                                   std::int64_t count, bool loop)
-    : pathList_(PathList(pathFormat, startNumber, std::max<std::int64_t>(count, 0))),
-      requests_(RequestsOf(pathList_)),
+AsyncImageLoader::AsyncImageLoader(runtime::Runtime& runtime, const std::string& pathFormat,
+                                   std::int64_t startNumber, std::int64_t count, bool loop)
+    : log_(runtime.Get<corelib::ILogSystem>()),
+      pathList_(PathList(runtime, pathFormat, startNumber, std::max<std::int64_t>(count, 0))),
+      requests_(RequestsOf(runtime, pathList_)),
       count_(std::max<std::int64_t>(count, 0)),
       loop_(loop),
-      service_(MakeService()) {}
+      service_(MakeService(runtime)) {}
+
+AsyncImageLoader::AsyncImageLoader(const std::string& pathFormat, std::int64_t startNumber,
+                                   std::int64_t count, bool loop)
+    : AsyncImageLoader(runtime::Current(), pathFormat, startNumber, count, loop) {}
 
 double AsyncImageLoader::Round(double index) const {
   if (loop_) return std::fmod(index, static_cast<double>(count_));
@@ -77,7 +81,7 @@ void AsyncImageLoader::Predict(double index) {
 bool AsyncImageLoader::PushFrame(std::int64_t frame, const char* which) {
   const bool listed = frame >= 0 && frame < static_cast<std::int64_t>(pathList_.size());
   if (!listed || pathList_[frame].empty() || !requests_[frame]) {
-    Log().Error(std::string(which) + " is nil: index = " + std::to_string(frame));
+    log_.Error(std::string(which) + " is nil: index = " + std::to_string(frame));
     return false;
   }
   if (service_)
@@ -91,7 +95,7 @@ tamrixcore::TexturePtr AsyncImageLoader::Load(double index) {
   lastPushed_.clear();
   if (count_ == 0 || !std::isfinite(index)) {
     const auto frame = std::isfinite(index) ? static_cast<std::int64_t>(std::floor(index)) : 0;
-    Log().Error("path1 is nil: index = " + std::to_string(frame));
+    log_.Error("path1 is nil: index = " + std::to_string(frame));
     return nullptr;
   }
   const double rounded = Round(index);

@@ -28,11 +28,21 @@
 #include "platform/corelib/services/service_proxy.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/services/image_request.h"
+#include "runtime/runtime_fwd.h"
+
+namespace glimmora::corelib {
+class ILogSystem;
+}
 
 namespace glimmora::render {
 
 class AsyncImageLoader {
  public:
+  // A loader of the runtime's: it resolves the paths with its file service, logs to its log and asks
+  // its image-loading service.
+  AsyncImageLoader(runtime::Runtime& runtime, const std::string& pathFormat, std::int64_t startNumber,
+                   std::int64_t count, bool loop);
+  // The same for the current runtime.
   AsyncImageLoader(const std::string& pathFormat, std::int64_t startNumber, std::int64_t count, bool loop);
   AsyncImageLoader(const AsyncImageLoader&) = delete;
   AsyncImageLoader& operator=(const AsyncImageLoader&) = delete;
@@ -56,6 +66,7 @@ class AsyncImageLoader {
   tamrixcore::TexturePtr TextureOf(std::int64_t frame, const corelib::ServiceValue& answer);
   void DropFramesTheServiceLetGo(std::int64_t keep);
 
+  corelib::ILogSystem& log_;
   std::vector<std::string> pathList_;
   std::vector<std::optional<ImageRequest>> requests_;  // how each frame is read, beside its path
   std::int64_t count_;

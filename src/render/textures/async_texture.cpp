@@ -28,10 +28,6 @@ std::int64_t KeepLimit() {
   return defiend()->rawget("sequence_animation_keep_max_count").asInteger().value_or(5);
 }
 
-corelib::ILogSystem& Log() {
-  return runtime::Current().Get<corelib::ILogSystem>();
-}
-
 }  // namespace
 
 void AsyncTexture::SetMaxfps(double fps) {
@@ -50,10 +46,13 @@ bool AsyncTexture::Clear() {
   return textureloader::Clear();
 }
 
-AsyncTexture::AsyncTexture() {
+AsyncTexture::AsyncTexture(runtime::Runtime& runtime)
+    : log_(runtime.Get<corelib::ILogSystem>()), files_(runtime.Get<corelib::IFileSystem>()) {
   textureloader::Initialize();
   RegisterArrival();
 }
+
+AsyncTexture::AsyncTexture() : AsyncTexture(runtime::Current()) {}
 
 void AsyncTexture::RegisterArrival() {
   // A fresh function per load: answers still under way for an earlier sequence find their slot empty
@@ -82,18 +81,17 @@ bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, c
   const auto colour = Split(path);
   const auto alpha = alphaPath.empty() ? std::optional<Sequence>(Sequence{}) : Split(alphaPath);
   if (!colour || !alpha) {
-    Log().Error("AsyncTexture: a sequence path is a folder and a numbered file name (\"%03d\"): " +
-                (colour ? alphaPath : path));
+    log_.Error("AsyncTexture: a sequence path is a folder and a numbered file name (\"%03d\"): " +
+               (colour ? alphaPath : path));
     return false;
   }
   if (!(fps > 0)) {
-    Log().Error("AsyncTexture: a sequence needs a frame rate above 0: " + path);
+    log_.Error("AsyncTexture: a sequence needs a frame rate above 0: " + path);
     return false;
   }
-  const std::size_t count = corelib::CountingFile(runtime::Current().Get<corelib::IFileSystem>(),
-                                                  colour->folder, colour->name.Wildcard());
+  const std::size_t count = corelib::CountingFile(files_, colour->folder, colour->name.Wildcard());
   if (count == 0) {
-    Log().Error("no texture in folder: " + colour->folder);
+    log_.Error("no texture in folder: " + colour->folder);
     return false;
   }
   // A new sequence: whatever the object held is let go (not discarded: it may be on screen).
@@ -122,7 +120,7 @@ void AsyncTexture::TryKeepTexture() {
   if (fields_.texCnt > KeepLimit()) {
     std::string text = "path %s have to many texture to keep";
     text.replace(text.find("%s"), 2, colour_.folder);
-    Log().Warning(text);
+    log_.Warning(text);
     return;
   }
   fields_.keeptexture = true;

@@ -21,10 +21,16 @@
 #include <string>
 
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/corelib/services/service_value.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/textures/numbered_pattern.h"
+#include "runtime/runtime_fwd.h"
 #include "value/function.h"
+
+namespace glimmora::corelib {
+class ILogSystem;
+}
 
 namespace glimmora::render {
 
@@ -63,6 +69,8 @@ class AsyncTexture {
     int isLoading = 0;  // frame requests outstanding
   };
 
+  // A player of the current runtime's: it counts the frames with that runtime's file service, logs to
+  // its log and loads through its texture loader.
   AsyncTexture();
   AsyncTexture(const AsyncTexture&) = delete;
   AsyncTexture& operator=(const AsyncTexture&) = delete;
@@ -102,6 +110,8 @@ class AsyncTexture {
   std::int64_t CallbackIndex() const { return callbackIndex_; }
 
  private:
+  explicit AsyncTexture(runtime::Runtime& runtime);
+
   struct Sequence {
     std::string folder;  // split after the last "/", which it keeps
     NumberedPattern name;
@@ -126,6 +136,8 @@ class AsyncTexture {
   Frame End();
   Frame FrameOf(std::int64_t order, std::int64_t shownOrder, bool playing) const;
 
+  corelib::ILogSystem& log_;
+  const corelib::IFileSystem& files_;
   Fields fields_;
   Sequence colour_, alpha_;
   std::map<std::int64_t, FramePair> textures_;

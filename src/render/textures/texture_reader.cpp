@@ -14,25 +14,6 @@ namespace {
 
 constexpr int kMaxPadding = 9;
 
-corelib::ILogSystem& Log() {
-  return runtime::Current().Get<corelib::ILogSystem>();
-}
-
-// The width that reproduces the first frame's file name: 1 for the plain number, else the length of
-// the zero-padded number that exists.
-std::optional<int> FindPadding(const std::string& folder, const NumberedPattern& pattern,
-                               std::int64_t first) {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
-  std::string number = std::to_string(first);
-  if (files.isFileExist(folder + "/" + pattern.prefix + number + pattern.suffix)) return 1;
-  while (static_cast<int>(number.size()) < kMaxPadding) {
-    number.insert(number.begin(), '0');
-    if (files.isFileExist(folder + "/" + pattern.prefix + number + pattern.suffix))
-      return static_cast<int>(number.size());
-  }
-  return std::nullopt;
-}
-
 tamrixcore::TexturePtr MakeTexture(const std::string& file) {
   using namespace tamrixcore;
   auto texture = std::make_shared<TextureEntity>();
@@ -45,13 +26,32 @@ tamrixcore::TexturePtr MakeTexture(const std::string& file) {
 
 }  // namespace
 
+TextureReader::TextureReader(runtime::Runtime& runtime)
+    : log_(runtime.Get<corelib::ILogSystem>()), files_(runtime.Get<corelib::IFileSystem>()) {}
+
+TextureReader::TextureReader() : TextureReader(runtime::Current()) {}
+
+// The width that reproduces the first frame's file name: 1 for the plain number, else the length of
+// the zero-padded number that exists.
+std::optional<int> TextureReader::FindPadding(const std::string& folder, const NumberedPattern& pattern,
+                                              std::int64_t first) const {
+  std::string number = std::to_string(first);
+  if (files_.isFileExist(folder + "/" + pattern.prefix + number + pattern.suffix)) return 1;
+  while (static_cast<int>(number.size()) < kMaxPadding) {
+    number.insert(number.begin(), '0');
+    if (files_.isFileExist(folder + "/" + pattern.prefix + number + pattern.suffix))
+      return static_cast<int>(number.size());
+  }
+  return std::nullopt;
+}
+
 std::optional<NumberedPattern> TextureReader::Padded(const std::string& folder, const std::string& fileFormat,
                                                      std::int64_t firstFrame) {
   const std::string probe = folder + "\n" + fileFormat + "\n" + std::to_string(firstFrame);
   if (auto known = padding_.find(probe); known != padding_.end()) return known->second;
   auto pattern = NumberedPattern::Parse(fileFormat);
   if (!pattern) {
-    Log().Error("TextureReader: the file format has no zero-padded frame number (\"%03d\"): " + fileFormat);
+    log_.Error("TextureReader: the file format has no zero-padded frame number (\"%03d\"): " + fileFormat);
     return std::nullopt;
   }
   if (auto width = FindPadding(folder, *pattern, firstFrame)) pattern->digits = *width;
@@ -75,7 +75,7 @@ std::optional<TextureReader::Frame> TextureReader::GetTexture(const std::string&
                                                               double fps, bool repeat,
                                                               std::int64_t firstFrame) {
   if (!(fps > 0)) {
-    Log().Error("TextureReader: a sequence needs a frame rate above 0: " + folder + "/" + fileFormat);
+    log_.Error("TextureReader: a sequence needs a frame rate above 0: " + folder + "/" + fileFormat);
     return std::nullopt;
   }
   const auto pattern = Padded(folder, fileFormat, firstFrame);
@@ -84,9 +84,9 @@ std::optional<TextureReader::Frame> TextureReader::GetTexture(const std::string&
   auto [it, first] = sequences_.try_emplace(key);
   Sequence& sequence = it->second;
   if (first) {
-    sequence.count = static_cast<std::int64_t>(corelib::CountingFile(
-        runtime::Current().Get<corelib::IFileSystem>(), folder + "/", pattern->Wildcard()));
-    if (sequence.count == 0) Log().Error("no texture in folder: " + folder);
+    sequence.count =
+        static_cast<std::int64_t>(corelib::CountingFile(files_, folder + "/", pattern->Wildcard()));
+    if (sequence.count == 0) log_.Error("no texture in folder: " + folder);
   }
   if (sequence.count == 0) return std::nullopt;
 

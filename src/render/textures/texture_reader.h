@@ -22,8 +22,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/textures/numbered_pattern.h"
+#include "runtime/runtime_fwd.h"
+
+namespace glimmora::corelib {
+class ILogSystem;
+}
 
 namespace glimmora::render {
 
@@ -33,6 +39,11 @@ class TextureReader {
     tamrixcore::TexturePtr texture;
     std::int64_t number = 0;
   };
+
+  // A reader of the runtime's: it finds and counts the frames with its file service and logs to its log.
+  explicit TextureReader(runtime::Runtime& runtime);
+  // The same for the current runtime.
+  TextureReader();
 
   std::optional<Frame> GetTexture(const std::string& folder, const std::string& fileFormat, double frameTime,
                                   double fps, bool repeat, std::int64_t firstFrame = 0);
@@ -61,6 +72,11 @@ class TextureReader {
   static double Step(double time, double frameTime, double fps);
   tamrixcore::TexturePtr Made(Sequence& sequence, const std::string& file, std::int64_t number);
 
+  std::optional<int> FindPadding(const std::string& folder, const NumberedPattern& pattern,
+                                 std::int64_t first) const;
+
+  corelib::ILogSystem& log_;
+  const corelib::IFileSystem& files_;
   std::map<std::string, Sequence> sequences_;
   // Padding learnt per (folder, format, first frame), so that a playing sequence is probed once.
   std::map<std::string, NumberedPattern> padding_;

@@ -39,7 +39,10 @@ struct Request {
   bool premultiplied = false, keep = false;
 };
 
+// One per runtime: it asks that runtime's services, resources and limits.
 struct Loader {
+  explicit Loader(runtime::Runtime& owner) : runtime(owner) {}
+  runtime::Runtime& runtime;
   corelib::ServiceProxyPtr service;
   std::shared_ptr<std::atomic<int>> inFlight = std::make_shared<std::atomic<int>>(0);
   std::deque<Request> deferred;  // waiting for room, in the order they were asked for
@@ -47,7 +50,8 @@ struct Loader {
 constexpr char kLoaderKey = 0;
 
 Loader& CurrentLoader() {
-  return runtime::Current().Local<Loader>(&kLoaderKey, [] { return Loader{}; });
+  runtime::Runtime& runtime = runtime::Current();
+  return runtime.Local<Loader>(&kLoaderKey, [&runtime] { return Loader(runtime); });
 }
 
 bool AskService(const char* operation) {
@@ -59,7 +63,7 @@ bool AskService(const char* operation) {
 void Send(Loader& loader, const Request& request) {
   // The resource system, the file service and the image limits are the script thread's: the file is
   // resolved and confined here, read and decoded there. A refused path still gets its (failed) answer.
-  runtime::Runtime& runtime = runtime::Current();
+  runtime::Runtime& runtime = loader.runtime;
   const std::optional<corelib::ConfinedPath> file =
       runtime.Get<tamrixcore::Engine>().GetResourceSystem().ConfinePath(request.path, "texture");
   const ImageRequest image{file.value_or(corelib::ConfinedPath{}),
@@ -88,9 +92,9 @@ void SendWhileRoom(Loader& loader) {
 void Initialize() {
   Loader& loader = CurrentLoader();
   if (loader.service) return;
-  auto& log = runtime::Current().Get<corelib::ILogSystem>();
+  auto& log = loader.runtime.Get<corelib::ILogSystem>();
   log.Warning("texture loader service setup ");
-  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
+  auto& services = loader.runtime.Get<corelib::IServicesSystem>();
   RegisterTextureLoadService(services);
   loader.service = services.Create(kTextureLoadServiceModule);
   log.Warning("texture loader service done ");

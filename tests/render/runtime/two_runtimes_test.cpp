@@ -9,9 +9,12 @@
 
 #include "blueprint_events/event_dispatcher.h"
 #include "engine/layer/tamrixengine.h"
+#include "platform/corelib/log.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/render_target_entity.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
+#include "render/textures/texture_reader.h"
 #include "runtime/runtime.h"
 #include "testing/runtime_per_test.h"
 #include "value/class_table.h"
@@ -100,6 +103,53 @@ TEST(TwoRuntimes, EachInstallsTheEngineLayerOnceAndSeesNothingOfTheOther) {
   }
   EXPECT_EQ(first.steps, second.steps);
   EXPECT_EQ(first.installs, second.installs) << "the second runtime installs as much as the first";
+}
+
+// A second runtime, installed as the test's own is, and its log's capture.
+struct OtherRuntime {
+  OtherRuntime() {
+    runtime::RuntimeScope scope(rt);
+    glimmora::testing::InstallTestRuntime(rt);
+    log = std::make_unique<corelib::LogCapture>();
+  }
+  ~OtherRuntime() {
+    runtime::RuntimeScope scope(rt);
+    log.reset();
+    rt.Shutdown();
+  }
+  runtime::Runtime rt;
+  std::unique_ptr<corelib::LogCapture> log;
+};
+
+TEST(TwoRuntimes, AQueueSizesItsBlittersByItsOwnEngineWhileAnotherRuntimeIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  OtherRuntime other;
+  ASSERT_TRUE(own.Get<tamrixcore::Engine>().GetFramework().SetResolution({64.0f, 32.0f}));
+  ASSERT_TRUE(other.rt.Get<tamrixcore::Engine>().GetFramework().SetResolution({128.0f, 256.0f}));
+  RenderQueue& queue = own.Get<RenderQueue>();
+  auto camera = std::make_shared<CameraNode>();
+  camera->CreateRealCameraProjection(0.01f, 20.0f);
+
+  runtime::RuntimeScope scope(other.rt);
+  queue.Initialize(camera);
+  ASSERT_TRUE(queue.Initialized());
+  const tamrixcore::RenderTargetPtr& target = queue.GetBlitter(1).renderTarget;
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetSize().x, 64.0f);
+  EXPECT_EQ(target->GetSize().y, 32.0f);
+  EXPECT_FALSE(other.rt.Get<RenderQueue>().Initialized());
+}
+
+TEST(TwoRuntimes, ATextureReaderLogsToItsOwnRuntimeWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  corelib::LogCapture ownLog;
+  OtherRuntime other;
+  TextureReader reader(own);
+
+  runtime::RuntimeScope scope(other.rt);
+  EXPECT_FALSE(reader.GetTexture("frames", "f%03d.png", 0.1, 0.0, true));
+  EXPECT_EQ(ownLog.Count("TextureReader: a sequence needs a frame rate above 0"), 1u);
+  EXPECT_EQ(other.log->Count("TextureReader: a sequence needs a frame rate above 0"), 0u);
 }
 
 }  // namespace
