@@ -26,9 +26,14 @@ tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::ve
 }
 }  // namespace
 
-RenderQueue::RenderQueue(runtime::Runtime& runtime) : engine_(runtime.Get<tamrixcore::Engine>()) {}
+RenderQueue::RenderQueue(runtime::Runtime& runtime) : engine_(&runtime.Get<tamrixcore::Engine>()) {}
 
-RenderQueue::RenderQueue() : RenderQueue(runtime::Current()) {}
+RenderQueue::RenderQueue() = default;
+
+tamrixcore::Engine& RenderQueue::OwnEngine() {
+  if (!engine_) engine_ = &runtime::Current().Get<tamrixcore::Engine>();
+  return *engine_;
+}
 
 void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   if (isInitialized) {
@@ -40,7 +45,7 @@ void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
     return;
   }
   mainCamera_ = mainCamera;
-  diffuseSlot_ = engine_.GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
+  diffuseSlot_ = OwnEngine().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
 
   MakeSceneNodes();
   ResetLayers();
@@ -77,7 +82,7 @@ void RenderQueue::ResetLayers() {
 // The blitters: a target for each but the last, and a hidden quad each, in sequence steps ending at
 // the main camera's sequence, linked in order.
 void RenderQueue::MakeBlitters(const std::shared_ptr<CameraNode>& mainCamera) {
-  const tamrixcore::Framework& framework = engine_.GetFramework();
+  const tamrixcore::Framework& framework = OwnEngine().GetFramework();
   const maths::vector4 viewport = framework.GetViewport();
   const maths::vector2 resolution = framework.GetResolution();
   const maths::vector3 position = mainCamera->GetWorldPosition();
