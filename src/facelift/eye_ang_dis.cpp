@@ -36,7 +36,7 @@ Point Unit(const Point& v) {
 
 }  // namespace
 
-EyeAngDis::EyeAngDis(runtime::Runtime& runtime) : WarpModule(runtime, kSlots) {}
+EyeAngDis::EyeAngDis(runtime::Runtime& runtime) : TriangleWarpModule(runtime, kSlots) {}
 
 void EyeAngDis::_SwitchAng(bool on) {
   ang_on = on;
@@ -69,11 +69,6 @@ void EyeAngDis::SetCoefAng(std::optional<double> ang) {
 
 void EyeAngDis::SetCoefDis(std::optional<double> dis) {
   coef_dis = dis.value_or(0.0);
-}
-
-void EyeAngDis::SetParams(const value::Value&, ShaderParams& shaderParams) {
-  for (const char* field : {"eyead_left_from", "eyead_left_to", "eyead_right_from", "eyead_right_to"})
-    shaderParams.Put(field, value::Value(maths::vector2array{}));
 }
 
 std::optional<EyeAngDis::Choice> EyeAngDis::Choose(const value::Value& config, float rate) const {
@@ -133,10 +128,6 @@ EyeAngDis::FromTo EyeAngDis::_get_eye_from_to(const LandmarkList& keypoints, std
     }
   }
   return points;
-}
-
-void EyeAngDis::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  _UpdateTriPoint(quadnode, face);
 }
 
 void EyeAngDis::_UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) {

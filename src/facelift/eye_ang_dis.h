@@ -23,7 +23,7 @@
 
 namespace glimmora::facelift {
 
-class EyeAngDis : public WarpModule {
+class EyeAngDis : public TriangleWarpModule {
  public:
   explicit EyeAngDis(runtime::Runtime& runtime);
   std::string_view Name() const override { return "EyeAngDis"; }
@@ -50,9 +50,7 @@ class EyeAngDis : public WarpModule {
   // The base form sets both.
   void SetCoef(std::optional<double> both) override { SetCoef(both, both); }
 
-  void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face);
+  void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) override;
   // "Ext1", "Ext2", "Dis", "Ang" set EyeAngleDistance[1..4]; logs the four values; sends nothing.
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                        const FaceArgs& face) override;
@@ -70,7 +68,6 @@ class EyeAngDis : public WarpModule {
  protected:
   bool IsOff() const override { return coef_ang == 0.0 && coef_dis == 0.0; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  void SendStrength(render::QuadNode&, const Rates&) override {}
   // _InitParams keeps both strengths and sets both temporary strengths to 1.
   void OnInitParams() override { coef_ang_temp = coef_dis_temp = 1.0; }
 

@@ -62,7 +62,7 @@ std::optional<Lips> LipsOf(const LandmarkTables& tables, const FaceArgs& face, d
 
 }  // namespace
 
-LipScale::LipScale(runtime::Runtime& runtime) : WarpModule(runtime, kSlots) {}
+LipScale::LipScale(runtime::Runtime& runtime) : TriangleWarpModule(runtime, kSlots) {}
 
 std::array<float, 15> LipScale::ExpandedWeights(const std::array<float, 5>& w) {
   return {w[0] / 3,
@@ -80,15 +80,6 @@ std::array<float, 15> LipScale::ExpandedWeights(const std::array<float, 5>& w) {
           w[4],
           2 * w[4] / 3,
           w[4] / 3};
-}
-
-void LipScale::SetParams(const value::Value&, ShaderParams& shaderParams) {
-  shaderParams.Put("mouthTriangleSource", value::Value(maths::vector2array{}));
-  shaderParams.Put("mouthTriangleTarget", value::Value(maths::vector2array{}));
-}
-
-void LipScale::_DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) {
-  _UpdateTriPoint(quadnode, face);
 }
 
 void LipScale::_UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) {
@@ -178,11 +169,6 @@ void LipScale::UpdateParaValue(render::QuadNode&, const value::Value& config, co
     if (SetElement(config, "LipParam", attribute.element, edit.value))
       corelib::LogInfo(attribute.log + value::NumberText(edit.value));
   }
-}
-
-void LipScale::UpdateCoeff(render::QuadNode&, const CoeffEdit& edit, const FaceArgs&) {
-  coef = edit.value == 1.0 ? 1.0 : 0.0;
-  corelib::LogInfo("Lip Scale coef set to: " + value::NumberText(coef));
 }
 
 value::Values LipScale::GetParams(const value::Value& config) const {

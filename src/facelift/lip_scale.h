@@ -23,7 +23,7 @@
 
 namespace glimmora::facelift {
 
-class LipScale : public WarpModule {
+class LipScale : public TriangleWarpModule {
  public:
   explicit LipScale(runtime::Runtime& runtime);
   std::string_view Name() const override { return "LipScale"; }
@@ -31,14 +31,10 @@ class LipScale : public WarpModule {
   // The lists of the latest draw.
   maths::vector2array mouthTriangleSource, mouthTriangleTarget;
 
-  void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
-  void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override;
-  void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face);
+  void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) override;
   // Sets one element of LipParam and logs it; sends nothing (the next draw does).
   void UpdateParaValue(render::QuadNode& quadnode, const value::Value& config, const ParamEdit& edit,
                        const FaceArgs& face) override;
-  // Logs the new strength; sends nothing.
-  void UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) override;
   // The configuration's LipParam itself.
   value::Values GetParams(const value::Value& config) const override;
 
@@ -46,8 +42,8 @@ class LipScale : public WarpModule {
   static std::array<float, 15> ExpandedWeights(const std::array<float, 5>& w);
 
  protected:
+  std::string_view CoefLog() const override { return "Lip Scale coef set to: "; }
   void AddDisplacements(const FaceArgs& face, DisplacementList& keypointsDisplacement) override;
-  void SendStrength(render::QuadNode&, const Rates&) override {}
 };
 
 }  // namespace glimmora::facelift

@@ -106,6 +106,11 @@ float WarpModule::RateOf(const Rates& rates) const {
   return 1.0f;
 }
 
+void TriangleWarpModule::SetParams(const value::Value&, ShaderParams& shaderParams) {
+  for (const WarpSlot& slot : SlotTable())
+    if (!slot.entry.empty()) shaderParams.Put(slot.entry, value::Value(maths::vector2array{}));
+}
+
 std::vector<Point> LenModule::SourceDisplacements(const FaceArgs& face) {
   const Point facedir = FaceDirection(face.keypoints, face.aspect_ratio);
   const float c = Strength(face.rates);

@@ -130,6 +130,8 @@ class WarpModule {
   virtual void OnInitParams() {}
   // The fade of the module's RateForm (the first of a pair).
   float RateOf(const Rates& rates) const;
+  // The module's slot table (empty for a module that names its slots by SlotNames).
+  std::span<const WarpSlot> SlotTable() const { return slotTable_; }
 
  private:
   tamrixcore::IMaterialSystem& materials_;
@@ -138,6 +140,25 @@ class WarpModule {
   std::span<const WarpSlot> slotTable_;
   std::vector<std::string_view> tableNames_;
   std::vector<int> slots_;
+};
+
+// A module whose material maps a triangle list from moved control points back to their rest places
+// (EyeAngDis, LipScale). Its record holds an empty point list under each entry of its slot table; it
+// draws by _UpdateTriPoint, which sends the strength slot with the points, so nothing else sends it
+// (UpdateCoeff sets and logs the strength only).
+class TriangleWarpModule : public WarpModule {
+ public:
+  using WarpModule::WarpModule;
+
+  void SetParams(const value::Value& config, ShaderParams& shaderParams) override;
+  void _DrawQuad(render::QuadNode& quadnode, const FaceArgs& face) override {
+    _UpdateTriPoint(quadnode, face);
+  }
+  // The face's control points and triangles, and the strength slot.
+  virtual void _UpdateTriPoint(render::QuadNode& quadnode, const FaceArgs& face) = 0;
+
+ protected:
+  void SendStrength(render::QuadNode&, const Rates&) override {}
 };
 
 // A module whose warp is a list of lenses (`lens`; FaceShin, ChinScale and HairLine call theirs
