@@ -1,6 +1,9 @@
 #include "posteffect/glow/chain_bloom.h"
 
+#include <string_view>
+
 #include "platform/corelib/log.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 #include "posteffect/ui_hints.h"
 
@@ -10,7 +13,6 @@ namespace {
 constexpr const char* kOriColour = "comm:documents/material/luminance_oricolor.material";
 constexpr const char* kLuminance = "comm:documents/material/luminance.material";
 constexpr const char* kGaussBloom = "comm:documents/material/gaussbloom.material";
-constexpr const char* kGaussianBlur = "comm:documents/material/gaussianblur.material";
 constexpr const char* kCombinePath = "comm:documents/material/combine.material";
 
 constexpr std::array<tamrixcore::SwapTag, 4> kTags = {tamrixcore::ST_SWAP_A, tamrixcore::ST_SWAP_B,
@@ -43,8 +45,8 @@ std::optional<int> ChainBloom::Initialize(EffectHost& host, maths::vector2 size)
   if (member_ == BloomMember::kBloom)
     thresholdSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "LUMINACE_THRESHOLD");
 
-  const char* blur = te ? kGaussBloom : kGaussianBlur;
-  const std::array<const char*, 4> paths = {te ? kOriColour : kLuminance, blur, blur, kCombinePath};
+  const std::string_view blur = te ? kGaussBloom : kGaussianBlurMaterial;
+  const std::array<std::string_view, 4> paths = {te ? kOriColour : kLuminance, blur, blur, kCombinePath};
   const gpu::RenderObject shared = host.CreateRenderObject();
   ready_ = true;
   for (std::size_t i = 0; i < paths.size(); ++i) {
