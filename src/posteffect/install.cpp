@@ -11,7 +11,6 @@
 #include "platform/tamrixcore/install.h"
 #include "platform/tamrixcore/shader_entity.h"
 #include "posteffect/antialias/mlaa.h"
-#include "posteffect/blend/texture_blend.h"
 #include "posteffect/blur/single_pass_blurs.h"
 #include "posteffect/composite/clipart.h"
 #include "posteffect/described_effects.h"
@@ -21,12 +20,10 @@
 #include "posteffect/enhance/clarity.h"
 #include "posteffect/enhance/smart_enhance.h"
 #include "posteffect/glow/adaptive_bloom.h"
-#include "posteffect/glow/chain_bloom.h"
 #include "posteffect/glow/glare.h"
 #include "posteffect/glow/pyramid_bloom.h"
 #include "posteffect/glow/screen_space_reflection.h"
 #include "posteffect/glyph/glyph.h"
-#include "posteffect/pastframe/atlas_effect.h"
 #include "posteffect/registered_effects.h"
 #include "posteffect/skin/beauty_smooth.h"
 #include "posteffect/skin/skin_stuff.h"
@@ -63,12 +60,7 @@ void Install(runtime::Runtime& runtime) {
   AddTunes(effects);
   // Blending.
   AddBlendLayer(effects);
-  effects.Add<TextureBlend>("blend_add", kBlendAdd);
-  effects.Add<TextureBlend>("blend_normal", kBlendNormal);
-  effects.Add<TextureBlend>("blend_overlay", kBlendOverlay);
-  effects.Add<TextureBlend>("blend_screen", kBlendScreen);
-  effects.Add<TextureBlend>("blend_softlight", kBlendSoftLight);
-  effects.Add<TextureBlend>("brighten_overlay", kBrightenOverlay);
+  AddTextureBlends(effects);
   effects.Add<DescribedEffect>("alphachange", kAlphaChangeEffect);
   AddMasking(effects);
   // Compositing and text.
@@ -92,16 +84,12 @@ void Install(runtime::Runtime& runtime) {
   effects.AddWithAlpha<RgbSeparate, RgbSeparateAlpha>("rgbseperate");
   effects.AddWithAlpha<DescribedEffect>("turbulentdisplace", kTurbulentDisplaceEffect);
   effects.Add<DescribedEffect>("wavefilter", kWaveFilterEffect);
-  effects.Add<AtlasEffect>("displace", kDisplaceAtlas);
-  effects.Add<AtlasEffect>("dust", kDustAtlas);
-  effects.Add<AtlasEffect>("interlace", kInterlaceAtlas);
+  AddAtlasEffects(effects);
   // Glows and blooms.
   AddShine(effects);
   effects.Add<Glare>("glare");
   AddShineLight(effects);
-  effects.Add<ChainBloom>("TEbloom", BloomMember::kTEbloom);
-  effects.Add<ChainBloom>("bloom", BloomMember::kBloom);
-  effects.Add<ChainBloom>("custom_bloom", BloomMember::kCustom);
+  AddChainBlooms(effects);
   effects.Add<PyramidBloom>("advancedbloom", PyramidBloom::Form::kAdvanced);
   AddUpSampleBloom(effects);
   AddGradedBloom(effects);

@@ -22,6 +22,9 @@ void AddColorChange(EffectRegistrar& effects);
 void AddTunes(EffectRegistrar& effects);
 // "blendlayer" and "blendlayer_alpha" (blend/blend_layer.cpp).
 void AddBlendLayer(EffectRegistrar& effects);
+// "blend_add", "blend_normal", "blend_overlay", "blend_screen", "blend_softlight" and
+// "brighten_overlay", in that order (blend/texture_blend.cpp).
+void AddTextureBlends(EffectRegistrar& effects);
 // "masking" (blend/masking.cpp).
 void AddMasking(EffectRegistrar& effects);
 // "exchanger" (composite/exchanger.cpp).
@@ -38,10 +41,14 @@ void AddMedianBlur(EffectRegistrar& effects);
 void AddRadialBlur(EffectRegistrar& effects);
 // "cclens" and "cclens_alpha" (distort/lens.cpp).
 void AddLens(EffectRegistrar& effects);
+// "displace", "dust" and "interlace", in that order (pastframe/atlas_effect.cpp).
+void AddAtlasEffects(EffectRegistrar& effects);
 // "shine" (glow/shine.cpp).
 void AddShine(EffectRegistrar& effects);
 // "shinelight" and "shinelight_alpha" (glow/shine_light.cpp).
 void AddShineLight(EffectRegistrar& effects);
+// "TEbloom", "bloom" and "custom_bloom", in that order (glow/chain_bloom.cpp).
+void AddChainBlooms(EffectRegistrar& effects);
 // "advancedbloom_upSample" (glow/upsample_bloom.cpp).
 void AddUpSampleBloom(EffectRegistrar& effects);
 // "advancedbloom_upSample_zelk" (glow/graded_bloom.cpp).

@@ -12,12 +12,6 @@
 namespace glimmora::detection {
 namespace {
 
-constexpr const char* kJudgeNotFound = "[RegisterSegJudgeFunc] Seg No Found for ";
-constexpr const char* kMarkNotFound = "[SetSegMark] Seg No Found for ";
-constexpr const char* kCountNotFound = "[GetCount] seg is nil for type ";
-constexpr const char* kDataNotFound = "[GetData] seg is nil for type ";
-constexpr const char* kFlagNotFound = "[SetExtraDetectFlag] Seg No Found for ";
-
 // Faces come from the in-engine detector on Windows and in the product build.
 bool RegistersFace() {
   return core::Flags().On(core::Platform::Windows) || core::Flags().product;
@@ -73,11 +67,12 @@ SegDetector* faceseg::Found(std::int64_t type, const char* prefix) const {
 
 void faceseg::RegisterSegJudgeFunc(std::int64_t type, const value::Value& obj,
                                    const value::FunctionPtr& func) {
-  if (SegDetector* d = Found(type, kJudgeNotFound)) d->RegisterCnnSegJudgeFunc(obj, func);
+  if (SegDetector* d = Found(type, "[RegisterSegJudgeFunc] Seg No Found for "))
+    d->RegisterCnnSegJudgeFunc(obj, func);
 }
 
 void faceseg::SetSegMark(std::int64_t type, bool mark) {
-  if (SegDetector* d = Found(type, kMarkNotFound)) d->SetCnnSegMark(mark);
+  if (SegDetector* d = Found(type, "[SetSegMark] Seg No Found for ")) d->SetCnnSegMark(mark);
 }
 
 bool faceseg::GetSegmentMark(std::optional<std::int64_t> type) const {
@@ -137,18 +132,18 @@ std::optional<MaskAnswer> faceseg::GetSegTextureAndBox(std::int64_t type) {
 }
 
 std::int64_t faceseg::GetCount(std::int64_t type, std::int64_t dataType) {
-  SegDetector* d = Found(type, kCountNotFound);
+  SegDetector* d = Found(type, "[GetCount] seg is nil for type ");
   return d ? d->GetCount(dataType) : 0;
 }
 
 std::optional<std::vector<double>> faceseg::GetData(std::int64_t type, std::int64_t index,
                                                     std::int64_t dataType) {
-  SegDetector* d = Found(type, kDataNotFound);
+  SegDetector* d = Found(type, "[GetData] seg is nil for type ");
   return d ? d->GetData(index, dataType) : std::nullopt;
 }
 
 void faceseg::SetExtraDetectFlag(std::int64_t type, std::int64_t flag) {
-  if (SegDetector* d = Found(type, kFlagNotFound)) d->SetExtraDetectFlag(flag);
+  if (SegDetector* d = Found(type, "[SetExtraDetectFlag] Seg No Found for ")) d->SetExtraDetectFlag(flag);
 }
 
 void faceseg::ResetFaceDetector() {

@@ -164,50 +164,45 @@ class ContourExtract : public SceneEffect {
     context_->EndRenderPass();
   }
 
+  // A separable pair: `x` from `from` into `between`, then `y` from there into `into`.
+  void PassPair(gpu::MaterialHandle x, gpu::MaterialHandle y, gpu::RenderTargetHandle from,
+                gpu::RenderTargetHandle between, gpu::RenderTargetHandle into) {
+    Pass(x, from, between);
+    Pass(y, between, into);
+  }
+
   void Smooth(gpu::RenderTargetHandle scene) {
-    Pass(RoGuassX, scene, Rt1);
-    Pass(RoGuassY, Rt1, Rt2);
+    PassPair(RoGuassX, RoGuassY, scene, Rt1, Rt2);
     Pass(p1, Rt2, Rt1);
-    Pass(RoGuassX, Rt1, Rt2);
-    Pass(RoGuassY, Rt2, Rt1);
+    PassPair(RoGuassX, RoGuassY, Rt1, Rt2, Rt1);
     Pass(p2, Rt1, Rt2);
-    Pass(RoGuassX, Rt2, Rt1);
-    Pass(RoGuassY, Rt1, maskRt);
+    PassPair(RoGuassX, RoGuassY, Rt2, Rt1, maskRt);
   }
 
   // A boundary of `mask` moved by `move` texels, its last pass into `into`.
   void Boundary(float move, gpu::RenderTargetHandle into) {
     if (move >= 0.0f) {
       Pair(DilateX, DilateY, dilateStep_, {move / 5.0f, move / 5.0f});
-      Pass(DilateX, maskRt, Rt1);
-      Pass(DilateY, Rt1, Rt2);
+      PassPair(DilateX, DilateY, maskRt, Rt1, Rt2);
       Pair(DilateX, DilateY, dilateStep_, {move, move});
-      Pass(DilateX, Rt2, Rt1);
-      Pass(DilateY, Rt1, into);
+      PassPair(DilateX, DilateY, Rt2, Rt1, into);
     } else {
       Pair(ErodeX, ErodeY, erodeStep_, {-10.0f * move, -10.0f * move});
-      Pass(ErodeX, maskRt, Rt1);
-      Pass(ErodeY, Rt1, into);
+      PassPair(ErodeX, ErodeY, maskRt, Rt1, into);
     }
   }
 
-  void Soften(gpu::RenderTargetHandle boundary) {
-    Pass(RoGuassX, boundary, Rt1);
-    Pass(RoGuassY, Rt1, boundary);
-  }
+  void Soften(gpu::RenderTargetHandle boundary) { PassPair(RoGuassX, RoGuassY, boundary, Rt1, boundary); }
 
   void blur(gpu::RenderTargetHandle last, float width) {
     const maths::vector2 texel(1.0f / targetsize.x, 1.0f / targetsize.y);
     Write(RoGuassX, flag_, -1.0f);
     Write(RoGuassY, flag_, -1.0f);
     Pair(RoGuassX, RoGuassY, gaussianStep_, texel * (width / 3.0f));
-    Pass(RoGuassX, Rt1, Rt2);
-    Pass(RoGuassY, Rt2, Rt1);
+    PassPair(RoGuassX, RoGuassY, Rt1, Rt2, Rt1);
     Pair(RoGuassX, RoGuassY, gaussianStep_, texel * (width / 10.0f));
-    Pass(RoGuassX, Rt1, Rt2);
-    Pass(RoGuassY, Rt2, Rt1);
-    Pass(RoGuassX, Rt1, Rt2);
-    Pass(RoGuassY, Rt2, last);
+    PassPair(RoGuassX, RoGuassY, Rt1, Rt2, Rt1);
+    PassPair(RoGuassX, RoGuassY, Rt1, Rt2, last);
     Write(RoGuassX, flag_, 1.0f);
     Write(RoGuassY, flag_, 1.0f);
   }
@@ -222,8 +217,7 @@ class ContourExtract : public SceneEffect {
       Write(GlowX, width_, rounds[i].width);
       Write(GlowY, width_, rounds[i].width);
       Pair(GlowX, GlowY, gaussianStep_, texel * rounds[i].step);
-      Pass(GlowX, Rt1, Rt2);
-      Pass(GlowY, Rt2, i + 1 == std::size(rounds) ? last : Rt1);
+      PassPair(GlowX, GlowY, Rt1, Rt2, i + 1 == std::size(rounds) ? last : Rt1);
     }
   }
 

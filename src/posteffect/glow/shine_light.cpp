@@ -1,9 +1,11 @@
 #include "posteffect/registered_effects.h"
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "posteffect/alpha_after_initialize.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/effect.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/kept_fields.h"
@@ -15,7 +17,6 @@ namespace {
 constexpr const char* kGreyMaterial = "comm:documents/shaders/posteffect/shinelight.material";
 constexpr const char* kBlurMaterial = "comm:documents/shaders/posteffect/shinelightblur.material";
 constexpr const char* kVolumeMaterial = "comm:documents/shaders/posteffect/shinevolumnlight.material";
-constexpr const char* kBlendMaterial = "comm:documents/shaders/posteffect/blendmode.material";
 constexpr float kBlurRadius = 3.0f;
 constexpr float kSamples = 100.0f;
 constexpr float kStepPerLength = 0.005f;
@@ -79,7 +80,7 @@ class ShineLight : public SceneEffect {
 
  private:
   // Makes the pass's material and quad and, once they are made, writes its fixed uniforms.
-  static void MakePass(EffectHost& host, QuadPass& pass, const char* path,
+  static void MakePass(EffectHost& host, QuadPass& pass, std::string_view path,
                        std::initializer_list<std::pair<int, float>> fixed) {
     if (!pass.Make(host, path)) return;
     for (const auto& [slot, value] : fixed) host.SetParameter(pass.material, slot, gpu::UniformValue(value));
@@ -129,7 +130,7 @@ class ShineLight : public SceneEffect {
     opacitySlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendOpacity");
     mainSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_MainTex");
     blendTexSlot_ = host.NewParameterSlot(tamrixcore::UNIFORM, "_BlendTex");
-    MakePass(host, blend_, kBlendMaterial, {{opacitySlot_, kBlendOpacity}, {alphaSlot_, 1.0f}});
+    MakePass(host, blend_, kBlendModeMaterial, {{opacitySlot_, kBlendOpacity}, {alphaSlot_, 1.0f}});
     host.RegisterScriptParameter("BlendMode");
   }
 

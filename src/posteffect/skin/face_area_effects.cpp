@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/effect.h"
 #include "posteffect/effect_catalogue.h"
 #include "posteffect/passes.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kQueue = 100;
 constexpr float kDefaultStrength = 0.5f;
 constexpr float kBrightScale = 8.0f;
-constexpr std::string_view kSeparableBlur = "comm:documents/material/gaussianblur.material";
 constexpr std::string_view kBeautyBlur = "docs:beauty/material/gaussianblurbeauty.material";
 constexpr maths::vector2 kAcross{1.0f, 0.0f}, kDown{0.0f, 1.0f}, kBoth{1.0f, 1.0f};
 constexpr tamrixcore::SwapTag kTargets[] = {tamrixcore::ST_SWAP_A, tamrixcore::ST_SWAP_B,
@@ -91,7 +91,7 @@ const FaceAreaForm kBrightEyesForm{
     .name = "brighteyes",
     .maskField = "eyesmask",
     .slots = {"TEXTURE_EYEMASK", "TEXTURE_ORIGIN", "UNIFORM_BRIGHTSCALE"},
-    .blurMaterial = kSeparableBlur,
+    .blurMaterial = kGaussianBlurMaterial,
     .blurCount = 4,
     .blurs =
         {{{kMask, 0, 1, kAcross}, {kSwapA, 1, 1, kDown}, {kScene, 0, 2, kAcross}, {kSwapA, 2, 2, kDown}}},
@@ -111,7 +111,7 @@ const FaceAreaForm kNasolabialForm{
     .name = "nasolabial",
     .maskField = "mask",
     .slots = {"TEXTURE_MASK", "TEXTURE_BLUR1", "UNIFORM_SCALE"},
-    .blurMaterial = kSeparableBlur,
+    .blurMaterial = kGaussianBlurMaterial,
     .blurCount = 2,
     .blurs = {{{kScene, 0, 1, kAcross}, {kSwapA, 1, 1, kDown}}},
     .blendMaterial = "docs:beauty/material/nasolabial.material",
