@@ -6,6 +6,7 @@
 #include "core/object_model.h"
 #include "engine/nodes/node_lifecycle.h"
 #include "engine/scene/scene_extension.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/light_component.h"
 #include "platform/tamrixcore/mesh_components.h"
@@ -253,7 +254,7 @@ void EditorScene::SetupSrgbCamAndRT(const maths::Color& clearColor, int sequence
   }
   if (!srgb2normal_.quad) {
     auto quad = std::make_shared<render::QuadNode>();
-    quad->CreateResource(kLinearToGammaMaterial, /*flip=*/true, /*flat=*/false);
+    quad->CreateResource(tamrixcore::kLinearToGammaMaterial, /*flip=*/true, /*flat=*/false);
     quad->SetShow(true);
     quad->SetCull(false);
     quad->SetLayer(EditorSceneSrgb2NormalMask);

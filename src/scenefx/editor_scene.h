@@ -54,7 +54,6 @@ namespace glimmora::scenefx {
 inline constexpr maths::Color kEditorSceneClearColor{1.0f, 0.5f, 0.5f, 1.0f};
 // The layer of the sRGB pass's quad and the mask of its camera ("EditorSceneSrgb2NormalMask").
 inline constexpr tamrixcore::LayerMask EditorSceneSrgb2NormalMask = 1ull << 60;
-inline constexpr const char* kLinearToGammaMaterial = "comm:documents/material/lineartogamma.material";
 inline constexpr const char* kBlitQuadNamePrefix = "Editor_Quad_Blit ";
 
 class EditorScene : public std::enable_shared_from_this<EditorScene> {

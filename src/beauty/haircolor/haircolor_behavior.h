@@ -37,6 +37,7 @@
 #include "beauty/haircolor/haircolor_bbox_render.h"
 #include "beauty/haircolor/haircolor_render.h"
 #include "core/behavior/orvel_behavior.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/recognition_component.h"
 #include "platform/vision/segment_components.h"
@@ -110,7 +111,7 @@ class HairColorBehavior : public core::OrvelBehavior {
   maths::Color ClearColor() const;
 
   double Strength = 0.24, Bright = 2 - 0.69, U = 0, V = 0, Scale = 1, Mask_ratio = 1.0;
-  std::string Texture_path = "comm:documents/texture/material/blank.jpg";
+  std::string Texture_path = tamrixcore::kBlankTexture;
   double Color_mode = 1;
   std::shared_ptr<vision::SegmentComponent> hairSegment;
   double Blend_opacity = 1.0, Overlay_mode = 1.0;

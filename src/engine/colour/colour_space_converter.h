@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "engine/layer/tamrixcore_names.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/scene.h"
 #include "value/value.h"
@@ -27,7 +28,7 @@ inline constexpr int kSRGBTransferSequence = -10050;
 inline constexpr const char* kSRGBTransferCameraName = "sRGB Transfer Camera";
 inline constexpr const char* kSRGBTransferQuadName = "sRGB Transfer render";
 inline constexpr const char* kSRGB2LinearMaterial = "comm:documents/material/sRGB2Linear.material";
-inline constexpr const char* kLinearToGammaMaterial = "comm:documents/material/lineartogamma.material";
+using tamrixcore::kLinearToGammaMaterial;
 inline constexpr const char* kConverterSceneType = "defaultScene";
 
 struct SRGBTransferPass {

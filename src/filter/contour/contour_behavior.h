@@ -25,6 +25,7 @@
 #include "filter/contour/contour_feather_render.h"
 #include "maths/maths.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/segment_components.h"
@@ -34,7 +35,7 @@ namespace glimmora::filter {
 
 class ContourBehavior : public core::OrvelBehavior {
  public:
-  static constexpr const char* kBlankTexture = "comm:documents/texture/material/blank.jpg";
+  static constexpr const char* kBlankTexture = tamrixcore::kBlankTexture;
   static constexpr const char* kMesh = "comm:documents/mesh/default.dynamicmesh";
   static constexpr const char* kContourMaterial = "comm:documents/contour_line/contour_sticker.material";
   static constexpr const char* kSpriteMaterial = "comm:documents/contour_line/rotate_sticker.material";

@@ -24,9 +24,8 @@ namespace glimmora::filter {
 
 class ContourFeatherRender {
  public:
-  static constexpr const char* kLayerName = "contour_feather_layer";
-  // "contour_feather_layer" is no layer of the engine's named layers: the contour passes take a bit
-  // of their own, which no scene camera is given by name.
+  // The bit of "contour_feather_layer", which is no layer of the engine's named layers: the contour
+  // passes take a bit of their own, which no scene camera is given by name.
   static constexpr tamrixcore::LayerMask kLayer = tamrixcore::LayerMask{1} << 57;
   static constexpr const char* kMaterial = "comm:documents/contour_line/alpha_mask.material";
   static constexpr const char* kScript = "comm:script/tamrixengine/posteffect/contour_extract";

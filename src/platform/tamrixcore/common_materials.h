@@ -1,9 +1,14 @@
 #pragma once
-// The engine's own materials that features of many libraries draw with, by their stored path.
+// The engine's own materials and textures that features of many libraries draw with, by their stored
+// path.
 
 namespace glimmora::tamrixcore {
 
 // The plain copy of a texture onto a quad placed through the camera's projection.
 inline constexpr const char* kImageBlitMaterial = "comm:documents/material/imageblit.material";
+// Linear colour back to gamma (sRGB) on a quad.
+inline constexpr const char* kLinearToGammaMaterial = "comm:documents/material/lineartogamma.material";
+// The placeholder picture of a texture member that names no file of its own.
+inline constexpr const char* kBlankTexture = "comm:documents/texture/material/blank.jpg";
 
 }  // namespace glimmora::tamrixcore
