@@ -21,8 +21,8 @@ namespace glimmora::editorscripts {
 
 class EditorHost {
  public:
-  static constexpr int kSceneUpdate = 1;
-  static constexpr int kAfterRender = 2;
+  // The slots an invocation runs in.
+  enum Slot : int { kSceneUpdate = 1, kAfterRender = 2 };
   // The resumes a waited invocation gets in one slot run before the host goes on anyway.
   static constexpr int kMostResumes = 1000;
 

@@ -2,17 +2,12 @@
 
 #include <cmath>
 
+#include "detection/ml/results.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "platform/mlservice/service_feed.h"
 
 namespace glimmora::embedding {
-namespace {
-
-constexpr std::size_t kPointsPerPerson = 40;
-
-}  // namespace
-
 bool HandIrisKeypoints(runtime::Runtime& runtime, const IrisKeypoints& irises, std::string& error) {
   if (irises.width < 1 || irises.height < 1) {
     error =
@@ -20,7 +15,7 @@ bool HandIrisKeypoints(runtime::Runtime& runtime, const IrisKeypoints& irises, s
     return false;
   }
   const std::size_t points = irises.xy.size() / 2;
-  if (irises.xy.size() % 2 != 0 || points % kPointsPerPerson != 0) {
+  if (irises.xy.size() % 2 != 0 || points % detection::kIrisPointsPerPerson != 0) {
     error = "iris points come 40 a person: " + std::to_string(irises.xy.size()) + " numbers given";
     return false;
   }

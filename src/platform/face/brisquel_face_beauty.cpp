@@ -21,19 +21,6 @@ bool Loaded(const tamrixcore::TexturePtr& texture) {
   return texture && texture->isReady();
 }
 
-tamrixcore::VertexStreamPtr MakeStream() {
-  auto stream = std::make_shared<tamrixcore::VertexStream>();
-  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-  stream->ReserveBuffer(kFaceItemVertices);
-  const std::vector<float>& uv = FaceItemTexCoords();
-  for (int i = 0; i < kFaceItemVertices; ++i) {
-    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{uv[2 * i], uv[2 * i + 1]});
-    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f});
-  }
-  return stream;
-}
-
 // The faces of a recognition result in clip space (x right, y up), each of kFaceItemVertices points;
 // faces with fewer points are left out.
 std::vector<std::vector<maths::vector2>> ClipFaces(const vision::RecognitionComponent& recognition) {
@@ -86,7 +73,9 @@ int BrisquelFaceBeauty::InitFaceBeautyRenderNode(const tamrixcore::ScenePtr& sce
 }
 
 bool BrisquelFaceBeauty::MakeNode(int sequence) {
-  const tamrixcore::RenderPtr render = mesh_.Add("face beauty items ", kItemMaterial, MakeStream(), sequence);
+  const tamrixcore::RenderPtr render =
+      mesh_.Add("face beauty items ", kItemMaterial,
+                MakeFaceMeshStream(kFaceItemVertices, FaceItemTexCoords()), sequence);
   if (!render) return false;
   for (int i = 0; i < 4; ++i)
     render->SetParameter(kImageNames[i], value::Value(images_[static_cast<std::size_t>(i)]));

@@ -33,6 +33,20 @@ tamrixcore::RenderPtr MakeFaceMeshNode(tamrixcore::Scene& scene, const std::stri
   return render;
 }
 
+tamrixcore::VertexStreamPtr MakeFaceMeshStream(int vertices, const std::vector<float>& uv) {
+  auto stream = std::make_shared<tamrixcore::VertexStream>();
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
+  stream->ReserveBuffer(vertices);
+  for (int i = 0; i < vertices; ++i) {
+    const std::vector<float> coordinate =
+        uv.empty() ? std::vector<float>{0.0f, 0.0f} : std::vector<float>{uv[2 * i], uv[2 * i + 1]};
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, coordinate);
+    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f});
+  }
+  return stream;
+}
+
 void FaceMeshNodes::Begin(const tamrixcore::ScenePtr& scene, const std::vector<std::uint16_t>& indices) {
   scene_ = scene;
   indices_ = std::make_shared<tamrixcore::IndicesStream>(tamrixcore::IT_UINT16);

@@ -23,6 +23,10 @@ tamrixcore::RenderPtr MakeFaceMeshNode(tamrixcore::Scene& scene, const std::stri
                                        const tamrixcore::IndicesStreamPtr& indices, int sequence,
                                        tamrixcore::NodePtr& node);
 
+// A face mesh node's vertex stream of `vertices` points, each a position (x, y), 0 until the renderer
+// writes it, and texture coordinate 0 (u, v): two numbers a point from `uv`, or 0 when `uv` is empty.
+tamrixcore::VertexStreamPtr MakeFaceMeshStream(int vertices, const std::vector<float>& uv = {});
+
 // The per-face mesh nodes of one renderer: made on one scene over one set of 16-bit indices, each
 // node with its own vertex stream.
 class FaceMeshNodes {

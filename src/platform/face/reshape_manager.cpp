@@ -10,18 +10,6 @@
 namespace glimmora::face {
 namespace {
 
-tamrixcore::VertexStreamPtr MakeStream() {
-  auto stream = std::make_shared<tamrixcore::VertexStream>();
-  stream->SetVertexType(tamrixcore::ATTRIBUTE_POSITION, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-  stream->SetVertexType(tamrixcore::ATTRIBUTE_COORDNATE0, tamrixcore::DT_FLOAT, tamrixcore::DT_FLOAT, 2);
-  stream->ReserveBuffer(ReshapeTemplate::kMeshVertices);
-  for (int i = 0; i < ReshapeTemplate::kMeshVertices; ++i) {
-    stream->PushVertexData(tamrixcore::ATTRIBUTE_COORDNATE0, std::vector<float>{0.0f, 0.0f});
-    stream->PushVertexData(tamrixcore::ATTRIBUTE_POSITION, std::vector<float>{0.0f, 0.0f});
-  }
-  return stream;
-}
-
 // The faces of the recognition in pixels, each of 106 landmarks; faces with fewer are left out.
 std::vector<std::vector<maths::vector2>> PixelFaces(const vision::RecognitionComponent& recognition) {
   std::vector<std::vector<maths::vector2>> faces;
@@ -63,7 +51,8 @@ int ReshapeManager::InitRenderNode(const tamrixcore::ScenePtr& scene, int sequen
 }
 
 bool ReshapeManager::MakeNode(int sequence) {
-  return mesh_.Add("face reshape ", kMeshMaterial, MakeStream(), sequence) != nullptr;
+  return mesh_.Add("face reshape ", kMeshMaterial, MakeFaceMeshStream(ReshapeTemplate::kMeshVertices),
+                   sequence) != nullptr;
 }
 
 void ReshapeManager::SetFaceReshapeStrengthWithType(std::int64_t level, std::int64_t type) {

@@ -20,11 +20,13 @@ class SegmentComponent : public TextureResultComponent {
   GLIMMORA_ENGINE_TYPE()
  public:
   // Kinds of segmentation.
-  static constexpr int cvPortraitSegment = 0;
-  static constexpr int cvHairSegment = 1;
-  static constexpr int cvFacePars_Face = 2;
-  static constexpr int cvFacePars_Int_Mouth = 3;
-  static constexpr int cvSkySegment = 4;
+  enum SegmentType : int {
+    cvPortraitSegment = 0,
+    cvHairSegment = 1,
+    cvFacePars_Face = 2,
+    cvFacePars_Int_Mouth = 3,
+    cvSkySegment = 4
+  };
 
   explicit SegmentComponent(const std::shared_ptr<tamrixcore::Node>& host)
       : TextureResultComponent(CT_SEGMENT, host) {}

@@ -12,16 +12,9 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/vision/component_types.h"
 
 namespace glimmora::vision {
-
-// Type numbers of the module's components (beside the engine's own component types).
-inline constexpr tamrixcore::ComponentType CT_SEGMENT = static_cast<tamrixcore::ComponentType>(400);
-inline constexpr tamrixcore::ComponentType CT_GPU_SEGMENT = static_cast<tamrixcore::ComponentType>(401);
-inline constexpr tamrixcore::ComponentType CT_STYLE_TRANSFER = static_cast<tamrixcore::ComponentType>(402);
-inline constexpr tamrixcore::ComponentType CT_FABLON_TRANSFER = static_cast<tamrixcore::ComponentType>(403);
-inline constexpr tamrixcore::ComponentType CT_AI_MORPH = static_cast<tamrixcore::ComponentType>(404);
-inline constexpr tamrixcore::ComponentType CT_AI_FACE_TRANSFER = static_cast<tamrixcore::ComponentType>(405);
 
 class TextureResultComponent : public tamrixcore::IComponent {
   GLIMMORA_ENGINE_TYPE()

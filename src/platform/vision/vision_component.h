@@ -10,15 +10,10 @@
 
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "platform/vision/component_types.h"
 #include "value/value.h"
 
 namespace glimmora::vision {
-
-// Component types of the vision and augmented-reality modules (CreateComponent, GetComponent).
-inline constexpr tamrixcore::ComponentType CT_CV_RECOGNITION = static_cast<tamrixcore::ComponentType>(200);
-inline constexpr tamrixcore::ComponentType CT_CV_CATFACE = static_cast<tamrixcore::ComponentType>(201);
-inline constexpr tamrixcore::ComponentType CT_CV_CLASSIFY = static_cast<tamrixcore::ComponentType>(202);
-inline constexpr tamrixcore::ComponentType CT_AR_PLANE = static_cast<tamrixcore::ComponentType>(220);
 
 class IVisionComponent : public tamrixcore::IComponent {
   GLIMMORA_ENGINE_TYPE()

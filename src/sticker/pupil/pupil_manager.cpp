@@ -4,6 +4,7 @@
 
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
+#include "detection/ml/results.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "runtime/runtime.h"
@@ -64,14 +65,14 @@ void pupilmanager::Update(double frameTime) {
     return;
   }
   const IrisPoints& points = *answer->points;
-  const std::size_t persons = points.size() / kPointsPerPerson;
+  const std::size_t persons = points.size() / detection::kIrisPointsPerPerson;
   for (std::size_t i = persons; i < pupils.size(); ++i) pupils[i]->SetShow(false);
   for (std::size_t i = 0; i < std::min(persons, pupils.size()); ++i) {
     pupil& pair = *pupils[i];
     pair.SetShow(true);
-    const std::size_t first = i * kPointsPerPerson;
-    pair.Update(frameTime, Slice(points, first, kPointsPerEye),
-                Slice(points, first + kPointsPerEye, kPointsPerEye));
+    const std::size_t first = i * detection::kIrisPointsPerPerson;
+    pair.Update(frameTime, Slice(points, first, detection::kIrisPointsPerEye),
+                Slice(points, first + detection::kIrisPointsPerEye, detection::kIrisPointsPerEye));
   }
 }
 

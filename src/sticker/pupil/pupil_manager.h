@@ -25,9 +25,6 @@ namespace glimmora::sticker {
 
 class pupilmanager {
  public:
-  static constexpr int kPointsPerPerson = 40;
-  static constexpr int kPointsPerEye = 20;
-
   explicit pupilmanager(runtime::Runtime& runtime);
   pupilmanager(const pupilmanager&) = delete;
   pupilmanager& operator=(const pupilmanager&) = delete;

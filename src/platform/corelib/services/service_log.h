@@ -18,9 +18,6 @@ void ServiceLog(LogLevel level, std::string_view text);
 inline void ServiceLogInfo(std::string_view text) {
   ServiceLog(LogLevel::Info, text);
 }
-inline void ServiceLogWarning(std::string_view text) {
-  ServiceLog(LogLevel::Warning, text);
-}
 inline void ServiceLogError(std::string_view text) {
   ServiceLog(LogLevel::Error, text);
 }
