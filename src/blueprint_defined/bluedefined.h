@@ -43,32 +43,30 @@ inline constexpr std::string_view BPCLASS_PREFIX = "BP_";
 inline constexpr std::string_view BPCLASSVAR_PREFIX = "V_";  // exactly two characters
 inline constexpr std::string_view BPFUNCVAR_PREFIX = "L_";   // exactly two characters
 
-// Node types (a node class's nodeType).
-inline constexpr std::int64_t EVENT_FUNCTION_NODE = 1;
-inline constexpr std::int64_t MEMBER_FUNCTION_NODE = 2;
-inline constexpr std::int64_t STATIC_FUNCTION_NODE = 3;
-inline constexpr std::int64_t COMMENT_NODE = 4;
-inline constexpr std::int64_t NO_EXEC_FUNCTION_NODE = 5;
-inline constexpr std::int64_t VARIABLE_NODE = 6;
-inline constexpr std::int64_t COMPONENT_NODE = 7;
-inline constexpr std::int64_t REF_NODE = 8;
-inline constexpr std::int64_t USER_INTERFACE_NODE = 9;
-inline constexpr std::int64_t COMPONENT_CONTENT_NODE = 10;
-inline constexpr std::int64_t FUNCTION_INTERFACE_NODE = 11;
-// 12 is retired.
-inline constexpr std::int64_t FUNCTION_CALL_NODE = 13;
-inline constexpr std::int64_t GLOBAL_CALL_NODE = 14;
-inline constexpr std::int64_t EVENT_CALL_NODE = 15;
-inline constexpr std::int64_t CUSTOM_EVENT_NODE = 16;
-inline constexpr std::int64_t EVENT_DISPATCH_NODE = 17;
-inline constexpr std::int64_t DISPATCHER_CALL_NODE = 18;
-inline constexpr std::int64_t REF_BLUEPRINT = 19;
+// Node types (a node class's nodeType), numbered from 1.
+enum : std::int64_t {
+  EVENT_FUNCTION_NODE = 1,
+  MEMBER_FUNCTION_NODE,
+  STATIC_FUNCTION_NODE,
+  COMMENT_NODE,
+  NO_EXEC_FUNCTION_NODE,
+  VARIABLE_NODE,
+  COMPONENT_NODE,
+  REF_NODE,
+  USER_INTERFACE_NODE,
+  COMPONENT_CONTENT_NODE,
+  FUNCTION_INTERFACE_NODE,
+  FUNCTION_CALL_NODE = 13,  // 12 is retired
+  GLOBAL_CALL_NODE,
+  EVENT_CALL_NODE,
+  CUSTOM_EVENT_NODE,
+  EVENT_DISPATCH_NODE,
+  DISPATCHER_CALL_NODE,
+  REF_BLUEPRINT
+};
 
-// Pin kinds (stored with every pin record and pin info).
-inline constexpr std::int64_t PIN_DATA_INPUT = 1;
-inline constexpr std::int64_t PIN_DATA_OUTPUT = 2;
-inline constexpr std::int64_t PIN_EXEC_INPUT = 3;
-inline constexpr std::int64_t PIN_EXEC_OUTPUT = 4;
+// Pin kinds (stored with every pin record and pin info), numbered from 1.
+enum : std::int64_t { PIN_DATA_INPUT = 1, PIN_DATA_OUTPUT, PIN_EXEC_INPUT, PIN_EXEC_OUTPUT };
 
 // Link record keys (stored); they replace "uid", "startPinUid" and "endPinUid" of old assets.
 inline constexpr std::string_view LINK_UID = "linkUid";
@@ -89,30 +87,21 @@ inline constexpr std::string_view MORE_EXEC_OUTPUT = "moreExecOutput";
 inline constexpr std::string_view OP_ADD = "AddPin";
 inline constexpr std::string_view OP_DEL = "DeletePin";
 
-// Enumerations.
+// Enumerations, each numbered from 1.
 namespace EventType {
-inline constexpr std::int64_t Normal = 1;
-inline constexpr std::int64_t RegisterCallback = 2;
+enum : std::int64_t { Normal = 1, RegisterCallback };
 }  // namespace EventType
 namespace FuncType {  // stored as a call node's ftnType
-inline constexpr std::int64_t LOCAL = 1;
-inline constexpr std::int64_t GLOBAL = 2;
-inline constexpr std::int64_t EVENT = 3;
-inline constexpr std::int64_t DISPATCHER = 4;
+enum : std::int64_t { LOCAL = 1, GLOBAL, EVENT, DISPATCHER };
 }  // namespace FuncType
 namespace FuncInfoProp {
-inline constexpr std::int64_t Name = 1;
-inline constexpr std::int64_t BaseType = 2;
-inline constexpr std::int64_t Value = 3;
+enum : std::int64_t { Name = 1, BaseType, Value };
 }  // namespace FuncInfoProp
 namespace VarProp {
-inline constexpr std::int64_t Name = 1;
-inline constexpr std::int64_t BaseType = 2;
-inline constexpr std::int64_t IsArray = 3;
+enum : std::int64_t { Name = 1, BaseType, IsArray };
 }  // namespace VarProp
 namespace Catalog {
-inline constexpr std::int64_t VAR = 1;
-inline constexpr std::int64_t OTHER = 2;
+enum : std::int64_t { VAR = 1, OTHER };
 }  // namespace Catalog
 namespace COMPONENT_CONTENT {  // display names
 inline constexpr std::string_view SCRIPT_INS = "Script Instance";
@@ -187,17 +176,19 @@ inline constexpr std::string_view PhotoUploadResponse = "PhotoUploadResponse";
 std::string FrameTrigger(std::int64_t frame);
 }  // namespace Event
 
-// Request types sent to the host.
+// Request types sent to the host, numbered from 1.
 namespace RequestType {
-inline constexpr std::int64_t VIBRATE = 1;
-inline constexpr std::int64_t PHOTO = 2;
-inline constexpr std::int64_t VIDEO = 3;
-inline constexpr std::int64_t PHOTO_VIDEO = 4;
-inline constexpr std::int64_t UN_LOAD = 5;
-inline constexpr std::int64_t REFRESH_FRAME = 6;
-inline constexpr std::int64_t NICK_NAME = 7;
-inline constexpr std::int64_t EMOJI = 8;
-inline constexpr std::int64_t BIRTH_DAY = 9;
+enum : std::int64_t {
+  VIBRATE = 1,
+  PHOTO,
+  VIDEO,
+  PHOTO_VIDEO,
+  UN_LOAD,
+  REFRESH_FRAME,
+  NICK_NAME,
+  EMOJI,
+  BIRTH_DAY
+};
 }  // namespace RequestType
 
 // The BluePrint editing operations that the editor's command wrapper exposes.

@@ -26,6 +26,12 @@ struct NamedCode {
 // their stored names.
 #define GLIMMORA_DEFINED_CODE(name, code) inline constexpr std::int64_t name = code;
 #define GLIMMORA_DEFINED_NAMED(name, code) {#name, code},
+// A group: its constants in the namespace `space` and the table `names` of their stored names.
+#define GLIMMORA_DEFINED_GROUP(space, names, LIST) \
+  namespace space {                                \
+  LIST(GLIMMORA_DEFINED_CODE)                      \
+  }                                                \
+  inline constexpr auto names = std::to_array<NamedCode>({LIST(GLIMMORA_DEFINED_NAMED)});
 
 // Trigger codes (`triggerType`): one bit each, so a set of requests or results is their OR. Bits 6 to
 // 8, 16 and 19 have no code; bit 16 (65536) is the sticker system's request for portrait
@@ -87,12 +93,7 @@ constexpr bool IsHandGesture(std::int64_t code) {
   X(HairSegment, 11)             \
   X(HandClassify, 12)            \
   X(TongueDetection, 13)
-namespace detectType {
-GLIMMORA_DETECT_TYPES(GLIMMORA_DEFINED_CODE)
-}  // namespace detectType
-
-inline constexpr auto kDetectTypes =
-    std::to_array<NamedCode>({GLIMMORA_DETECT_TYPES(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(detectType, kDetectTypes, GLIMMORA_DETECT_TYPES)
 
 // The native ML service's type number of a detector type (Catface 4 -> 1 ... TongueDetection 13 -> 10).
 constexpr std::int64_t MLServiceType(std::int64_t detector) {
@@ -104,12 +105,7 @@ constexpr std::int64_t MLServiceType(std::int64_t detector) {
 #define GLIMMORA_FACE_SEG_TYPES(X) \
   X(CNNSEG_FULL, 100)              \
   X(CNNSEG_FULL_HAIR, 2)
-namespace faceSegType {
-GLIMMORA_FACE_SEG_TYPES(GLIMMORA_DEFINED_CODE)
-}  // namespace faceSegType
-
-inline constexpr auto kFaceSegTypes =
-    std::to_array<NamedCode>({GLIMMORA_FACE_SEG_TYPES(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(faceSegType, kFaceSegTypes, GLIMMORA_FACE_SEG_TYPES)
 
 // What the hair segmentation adds to its key to form its ML service type (2 + 6 = 8, HairSegment's).
 inline constexpr std::int64_t cppTypeOffset = 6;
@@ -127,12 +123,7 @@ static_assert(faceSegType::CNNSEG_FULL_HAIR + cppTypeOffset == MLServiceType(det
   X(FACE_RECT, 3)                 \
   X(FACE_FOREHEAD, 4)             \
   X(FACE_ADVLANDMARK, 5)
-namespace MLDataType {
-GLIMMORA_ML_DATA_TYPES(GLIMMORA_DEFINED_CODE)
-}  // namespace MLDataType
-
-inline constexpr auto kMLDataTypes =
-    std::to_array<NamedCode>({GLIMMORA_ML_DATA_TYPES(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(MLDataType, kMLDataTypes, GLIMMORA_ML_DATA_TYPES)
 
 // Start-up result of the ML service detectors.
 #define GLIMMORA_IRIS_DETECT_FLAGS(X) \
@@ -141,12 +132,7 @@ inline constexpr auto kMLDataTypes =
   X(PARAMS_ERROR, 2)                  \
   X(LOAD_MODEL_FAILED, 3)             \
   X(INIT_FAILED, 4)
-namespace iris_detect_flag {
-GLIMMORA_IRIS_DETECT_FLAGS(GLIMMORA_DEFINED_CODE)
-}  // namespace iris_detect_flag
-
-inline constexpr auto kIrisDetectFlags =
-    std::to_array<NamedCode>({GLIMMORA_IRIS_DETECT_FLAGS(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(iris_detect_flag, kIrisDetectFlags, GLIMMORA_IRIS_DETECT_FLAGS)
 
 // Model status of the older segmentation service.
 #define GLIMMORA_CNNSEG_FLAGS(X) \
@@ -159,12 +145,7 @@ inline constexpr auto kIrisDetectFlags =
   X(INPUT_DATA_FAILED, 6)        \
   X(INPUT_MAT_FAILED, 7)         \
   X(OUTPUT_PROCESS_FAILED, 8)
-namespace cnnsegFlag {
-GLIMMORA_CNNSEG_FLAGS(GLIMMORA_DEFINED_CODE)
-}  // namespace cnnsegFlag
-
-inline constexpr auto kCnnsegFlags =
-    std::to_array<NamedCode>({GLIMMORA_CNNSEG_FLAGS(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(cnnsegFlag, kCnnsegFlags, GLIMMORA_CNNSEG_FLAGS)
 
 // Start-up state of an ML service instance.
 #define GLIMMORA_ML_INIT_STATUS(X) \
@@ -172,22 +153,12 @@ inline constexpr auto kCnnsegFlags =
   X(INITING, 1)                    \
   X(INITSUCCESS, 2)                \
   X(INITFAIL, 3)
-namespace MLInitStatus {
-GLIMMORA_ML_INIT_STATUS(GLIMMORA_DEFINED_CODE)
-}  // namespace MLInitStatus
-
-inline constexpr auto kMLInitStatus =
-    std::to_array<NamedCode>({GLIMMORA_ML_INIT_STATUS(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(MLInitStatus, kMLInitStatus, GLIMMORA_ML_INIT_STATUS)
 
 #define GLIMMORA_ML_DETECT_MODES(X) \
   X(IMAGE, 0)                       \
   X(VIDEO, 1)
-namespace MLDetectMode {
-GLIMMORA_ML_DETECT_MODES(GLIMMORA_DEFINED_CODE)
-}  // namespace MLDetectMode
-
-inline constexpr auto kMLDetectModes =
-    std::to_array<NamedCode>({GLIMMORA_ML_DETECT_MODES(GLIMMORA_DEFINED_NAMED)});
+GLIMMORA_DEFINED_GROUP(MLDetectMode, kMLDetectModes, GLIMMORA_ML_DETECT_MODES)
 
 // Model folders. `zpt_model_path` is handed to the ML service resolved by the core file service;
 // `cnnseg_modle_use` names the (encrypted) model file in `cnnseg_path` that the older segmentation
@@ -218,6 +189,7 @@ value::TablePtr MakeDefinedTable();
 #undef GLIMMORA_CNNSEG_FLAGS
 #undef GLIMMORA_ML_INIT_STATUS
 #undef GLIMMORA_ML_DETECT_MODES
+#undef GLIMMORA_DEFINED_GROUP
 #undef GLIMMORA_DEFINED_NAMED
 #undef GLIMMORA_DEFINED_CODE
 

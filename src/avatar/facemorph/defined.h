@@ -27,8 +27,7 @@ static_assert(NUM_DELAUNAY_POINTS == NUM_FACE_LAMDMARK + NUM_FOREHEAD_LANDMARK +
 inline constexpr std::size_t NUM_LANDMARK_VALUES = (NUM_FACE_LAMDMARK + NUM_FOREHEAD_LANDMARK) * 2;
 
 // Slot of the picture a transition starts from, and of the one it ends on.
-inline constexpr int SOURCE = 1;
-inline constexpr int TARGET = 2;
+enum : int { SOURCE = 1, TARGET = 2 };
 // Camera and node sequence of the morph output; the two warp slots draw at SEQUENCE + SOURCE and
 // SEQUENCE + TARGET, before it.
 inline constexpr int SEQUENCE = -3000;

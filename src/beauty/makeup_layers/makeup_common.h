@@ -16,18 +16,21 @@
 
 namespace glimmora::beauty::makeup_common {
 
-inline constexpr std::int64_t NONE = 1;
-inline constexpr std::int64_t FULLFACE = 2;
-inline constexpr std::int64_t CHEEK = 3;
-inline constexpr std::int64_t EYEBROW_LEFT = 4;
-inline constexpr std::int64_t EYEBROW_RIGHT = 5;
-inline constexpr std::int64_t EYE_LEFT = 6;
-inline constexpr std::int64_t EYE_RIGHT = 7;
-inline constexpr std::int64_t LIPS = 8;
-inline constexpr std::int64_t IRIS_LEFT = 9;
-inline constexpr std::int64_t IRIS_RIGHT = 10;
-inline constexpr std::int64_t LASH_LEFT = 11;
-inline constexpr std::int64_t LASH_RIGHT = 12;
+// The regions, numbered from 1.
+enum : std::int64_t {
+  NONE = 1,
+  FULLFACE,
+  CHEEK,
+  EYEBROW_LEFT,
+  EYEBROW_RIGHT,
+  EYE_LEFT,
+  EYE_RIGHT,
+  LIPS,
+  IRIS_LEFT,
+  IRIS_RIGHT,
+  LASH_LEFT,
+  LASH_RIGHT
+};
 
 // A row of makeup_uv_offset: the region's box in the template (pixels) and its face-mesh region.
 struct UvOffset {

@@ -14,24 +14,15 @@ namespace glimmora::sticker::behdefined {
 inline constexpr std::array<std::string_view, 1> behaviorPath = {
     "docs:glimmora/behaviortree/behaviortree.json"};
 
-// An element's trigger state.
+// An element's trigger state, numbered from 0.
 namespace stateType {
-inline constexpr int NULL_STATE = 0;
-inline constexpr int PausedInFirst = 1;
-inline constexpr int Playing = 2;
-inline constexpr int Paused = 3;
-inline constexpr int PausedInLast = 4;
-inline constexpr int Invisible = 5;
+enum : int { NULL_STATE, PausedInFirst, Playing, Paused, PausedInLast, Invisible };
 }  // namespace stateType
 
-// Events the nodes record on an element (AddEvent); the element empties its list at its next update.
+// Events the nodes record on an element (AddEvent), numbered from 0; the element empties its list at
+// its next update.
 namespace eventType {
-inline constexpr int NULL_EVENT = 0;
-inline constexpr int Begin = 1;
-inline constexpr int Play = 2;
-inline constexpr int Pause = 3;
-inline constexpr int End = 4;
-inline constexpr int Hide = 5;
+enum : int { NULL_EVENT, Begin, Play, Pause, End, Hide };
 }  // namespace eventType
 
 // Detection codes: detection's trigger codes under their names (the filter reads NULL_TRIGGER, the
@@ -41,14 +32,9 @@ using namespace detection_defined::triggerType;
 inline constexpr std::int64_t NULL_TRIGGER = detection_defined::triggerType::Null;
 }  // namespace triggerType
 
-// The element kind that 2D parts, face overlays and sounds record on themselves.
+// The element kind that 2D parts, face overlays and sounds record on themselves, numbered from 0.
 namespace targetType {
-inline constexpr int NULL_TARGET = 0;
-inline constexpr int Sticker2D = 1;
-inline constexpr int Facechange = 2;
-inline constexpr int Deformation = 3;
-inline constexpr int Sticker3D = 4;
-inline constexpr int Music = 5;
+enum : int { NULL_TARGET, Sticker2D, Facechange, Deformation, Sticker3D, Music };
 }  // namespace targetType
 
 }  // namespace glimmora::sticker::behdefined

@@ -8,51 +8,21 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/tamrixcore/particles/particle_constants.h"
+
 namespace glimmora::sticker::particledefine {
 
 // The ids of emitter affectors as the engine knows them. Ids 0 to 14 are the general affectors, which
 // take a value range.
 namespace emitterAffector {
-inline constexpr int EA_PARTICLE_DENSITY = 0;
-inline constexpr int EA_PARTICLE_LIFE = 1;
-inline constexpr int EA_PARTICLE_SPEED = 2;
-inline constexpr int EA_PARTICLE_ACCELERATION = 3;
-inline constexpr int EA_PARTICLE_SIZE = 4;
-inline constexpr int EA_PARTICLE_SIZE_CURVATURE = 5;
-inline constexpr int EA_PARTICLE_COLOR = 6;
-inline constexpr int EA_PARTICLE_COLOR_CURVATURE = 7;
-inline constexpr int EA_PARTICLE_SPIN = 8;
-inline constexpr int EA_PARTICLE_POSITION_NOISE = 9;
-inline constexpr int EA_PARTICLE_AXIS_NOISE = 10;
-inline constexpr int EA_PARTICLE_STRETCH = 11;
-inline constexpr int EA_PARTICLE_ROTATION = 12;
-inline constexpr int EA_PARTICLE_DISTRUBANCE = 13;
-inline constexpr int EA_PARTICLE_MAX_SIZE = 14;
-inline constexpr int EA_PARTICLE_ANIMATION_TILES = 15;
-inline constexpr int EA_PARTICLE_ANIMATION_MODE = 16;
-inline constexpr int EA_PARTICLE_ANIMATION_ROW = 17;
-inline constexpr int EA_PARTICLE_ANIMATION_CYCLES = 18;
-inline constexpr int EA_PARTICLE_ANIMATION_CONSTANT_FRAME = 19;
-inline constexpr int EA_PARTICLE_ANIMATION_START_FRAME = 20;
-inline constexpr int EA_PARTICLE_ANIMATION = 21;
-inline constexpr int EA_PARTICLE_SPHERE = 22;
-inline constexpr int EA_PARTICLE_CONE = 23;
-inline constexpr int EA_PARTICLE_BOX = 24;
-inline constexpr int EA_PARTICLE_CIRCLE = 25;
-inline constexpr int EA_PARTICLE_HEMISPHERE = 26;
+using enum tamrixcore::EmitterAffectorType;
 // The last id the generic range setter accepts.
 inline constexpr int kLastGeneral = EA_PARTICLE_MAX_SIZE;
 }  // namespace emitterAffector
 
-// The data type of an affector range.
+// The data type of an affector range, numbered from 0 (the engine takes the vectors).
 namespace emitterDataType {
-inline constexpr int DST_VECTOR1 = 0;
-inline constexpr int DST_VECTOR2 = 1;
-inline constexpr int DST_VECTOR3 = 2;
-inline constexpr int DST_VECTOR4 = 3;
-inline constexpr int DST_MATRIX22 = 4;
-inline constexpr int DST_MATRIX33 = 5;
-inline constexpr int DST_MATRIX44 = 6;
+enum : int { DST_VECTOR1, DST_VECTOR2, DST_VECTOR3, DST_VECTOR4, DST_MATRIX22, DST_MATRIX33, DST_MATRIX44 };
 }  // namespace emitterDataType
 
 // The numbering of the modifier's per-particle parameters (the node addresses them by name).

@@ -55,14 +55,9 @@ inline constexpr std::array<Extrapolation, 10> kExtrapolations = {{{33, 52, 0.35
                                                                    {40, 70, 1.0},
                                                                    {41, 71, 1.0}}};
 
-// Makeup type numbers of the editor makeup manager (`shared`: the shared camera scene's slot).
+// Makeup type numbers of the editor makeup manager, from 0 (`shared`: the shared camera scene's slot).
 namespace makeupTypeNew {
-inline constexpr std::int64_t shared = 0;
-inline constexpr std::int64_t eye = 1;
-inline constexpr std::int64_t brow = 2;
-inline constexpr std::int64_t iris = 3;
-inline constexpr std::int64_t check = 4;
-inline constexpr std::int64_t lips = 5;
+enum : std::int64_t { shared, eye, brow, iris, check, lips };
 }  // namespace makeupTypeNew
 
 // An overlay tag and its blend index (counted from 1).
