@@ -102,12 +102,11 @@ void BindEngineNodeOperations(value::ClassTable& ext) {
   bind("GetHostScene", [](Node& n) { return n.GetHostScene(); });
 }
 
-value::TablePtr CloneNode(const NodePtr& node) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+value::TablePtr CloneNode(BundleSystem& system, BundleLoader& loader, const NodePtr& node) {
   value::TablePtr memory = system.SerializeToMemoryTable(Value(node));
   ScenePtr scene = node->GetHostScene();
-  auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
-      memory, core::bundle::DeserializeMode::Prefab, scene ? Value(scene) : Value());
+  auto result = loader.DeserializeFromMemoryTable(memory, core::bundle::DeserializeMode::Prefab,
+                                                  scene ? Value(scene) : Value());
   value::TablePtr nodes = result.nodes ? result.nodes : value::Table::Make();
   if (nodes->length() == 0) return nodes;
   auto copy = nodes->at(nodes->length()).asHandleOf<Node>();
@@ -241,7 +240,9 @@ void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
                   for (const NodePtr& child : children)
                     CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
                 }));
-  InstallOnNode(classes, ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
+  InstallOnNode(classes, ops::kClone, without([&bundles, &loader = rt.Get<BundleLoader>()](const NodePtr& n) {
+                  return CloneNode(bundles, loader, n);
+                }));
 
   // The loader finishes engine nodes through the operation, and the writer's passes go over engine
   // trees. Both run the lifecycle's own body straight when that is the operation in force for the

@@ -74,8 +74,8 @@ value::ClassPtr MakeParticleNodeClass(value::ClassTable& classes) {
 }
 
 // The shader slots of the particle shaders, in their order.
-void RegisterParticleSlots() {
-  auto& materials = runtime::Current().Get<tc::Engine>().GetMaterialSystem();
+void RegisterParticleSlots(tc::Engine& engine) {
+  auto& materials = engine.GetMaterialSystem();
   for (const char* name : {"COLOR_ALPHA", "EMITTER_AGE", "PARTICLE_COLOR", "PARTICLE_OFFEET",
                            "PARTICLE_SPEED", "PARTICLE_STRETCH"})
     materials.NewParameterSlot(tc::INTERNAL, name);
@@ -137,18 +137,23 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
   }
 }
 
-void InstallParticleActor() {
-  RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallParticleActor(runtime::Runtime& runtime) {
+  // An engine reset forgets the slots; every load of the module registers them.
+  RegisterParticleSlots(runtime.Get<tc::Engine>());
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   DescribeParticleActorClass(classes);
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
-  auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
+  auto& system = runtime.Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
-  SceneNodeClasses().particle = [&classes](const ScenePtr& scene) {
+  SceneNodeClasses(runtime).particle = [&classes](const ScenePtr& scene) {
     return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(classes, scene)));
   };
-  LayerModuleMembers().ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
+  LayerModuleMembers(runtime).ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
+}
+
+void InstallParticleActor() {
+  InstallParticleActor(runtime::Current());
 }
 
 }  // namespace glimmora::engine

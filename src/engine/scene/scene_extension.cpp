@@ -34,18 +34,21 @@ ComponentHookPasses& SceneHookPasses() {
   return runtime::Current().Local<ComponentHookPasses>(&key, [] { return ComponentHookPasses{}; });
 }
 
+namespace {
+const char kNodeClassesKey = 0;
+}  // namespace
+
+NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
+  return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
+}
+
 NodeClassFactories& SceneNodeClasses() {
-  static const char key = 0;
-  return runtime::Current().Local<NodeClassFactories>(&key, [] { return NodeClassFactories{}; });
+  return SceneNodeClasses(runtime::Current());
 }
 
 BundleSceneReader& SceneBundleReader() {
   static const char key = 0;
   return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
-}
-
-bool EditorAdvancedShading() {
-  return runtime::Current().Get<Engine>().GetFramework().IsEditorAdvancedShading();
 }
 
 namespace {
@@ -124,7 +127,7 @@ NodePtr EditorNode(const ScenePtr& scene, const char* name) {
   return node;
 }
 
-NodePtr MakeGrid(const ScenePtr& scene) {
+NodePtr MakeGrid(const tamrixcore::Framework& framework, const ScenePtr& scene) {
   NodePtr grid = EditorNode(scene, "Grid");
   if (!grid) return nullptr;
   auto render = std::dynamic_pointer_cast<RenderComponent>(grid->CreateComponent(CT_RENDER));
@@ -152,8 +155,9 @@ NodePtr MakeGrid(const ScenePtr& scene) {
   render->PushMetadata(
       std::make_shared<RenderObjectMeshMetadata>(RM_LINES, vertices, MU_DYNAMIC, indices, MU_STATIC));
   render->CreateResource();
-  const maths::vector4 colour = EditorAdvancedShading() ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
-                                                        : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
+  const maths::vector4 colour = framework.IsEditorAdvancedShading()
+                                    ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
+                                    : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
   render->SetParameter("POINT_COLOR", Value(colour));
   return grid;
 }
@@ -180,7 +184,8 @@ struct EditorCameraSpec {
   std::optional<int> resourceType;  // left as the engine made it when absent
 };
 
-NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
+NodePtr MakeEditorCamera(const tamrixcore::Framework& framework, const ScenePtr& scene,
+                         const EditorCameraSpec& spec) {
   NodePtr node = EditorNode(scene, spec.name);
   if (!node) return nullptr;
   auto camera = std::dynamic_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
@@ -196,8 +201,8 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
   } else {
     camera->CreatePerspectiveProjection(0.1f, 100.0f);
     camera->CreateRealCameraProjection(0.1f, 100.0f);
-    camera->SetClearColor(EditorAdvancedShading() ? maths::Color{0.032f, 0.032f, 0.032f, 1.0f}
-                                                  : maths::Color{0.2f, 0.2f, 0.2f, 1.0f});
+    camera->SetClearColor(framework.IsEditorAdvancedShading() ? maths::Color{0.032f, 0.032f, 0.032f, 1.0f}
+                                                              : maths::Color{0.2f, 0.2f, 0.2f, 1.0f});
   }
   camera->Recalculate();
   camera->Activate();
@@ -413,7 +418,8 @@ void InstallOtherNodeMakers(value::ClassTable& classes) {
 }
 
 // The editor build's set-up of an edit scene: its sequence and target, grid and cameras.
-void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneOperations& engine,
+                                  const tamrixcore::Framework& framework) {
   const Operation engineSetSequence = engine.setSequence;
   InstallOn(classes, "Init", [=, &classes](Operation) {
     return Op(classes, "Init", [=](const ScenePtr& scene) -> Values {
@@ -422,8 +428,9 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
       return {};
     });
   });
-  InstallOn(classes, "CreateGrid", [&classes](Operation) {
-    return Op(classes, "CreateGrid", [](const ScenePtr& scene) { return MakeGrid(scene); });
+  InstallOn(classes, "CreateGrid", [&classes, &framework](Operation) {
+    return Op(classes, "CreateGrid",
+              [&framework](const ScenePtr& scene) { return MakeGrid(framework, scene); });
   });
   const EditorCameraSpec cameras[] = {
       {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
@@ -433,9 +440,10 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
   const char* names[] = {"CreateEditorCamera", "CreateEditorCamera2D", "CreateFaceEditorCamera"};
   for (int i = 0; i < 3; ++i) {
     const EditorCameraSpec spec = cameras[i];
-    InstallOn(classes, names[i], [&classes, spec, name = names[i]](Operation) {
-      return Op(classes, name,
-                [spec](const ScenePtr& scene) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
+    InstallOn(classes, names[i], [&classes, &framework, spec, name = names[i]](Operation) {
+      return Op(classes, name, [&framework, spec](const ScenePtr& scene) -> Values {
+        return {Value(MakeEditorCamera(framework, scene, spec))};
+      });
     });
   }
 }
@@ -443,17 +451,18 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
-  InstallSceneOperations(runtime::Current().Get<value::ClassTable>(), editor);
+  InstallSceneOperations(runtime::Current(), editor);
 }
 
-void InstallSceneOperations(value::ClassTable& classes, bool editor) {
+void InstallSceneOperations(runtime::Runtime& runtime, bool editor) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   const EngineSceneOperations engine = TakeEngineSceneOperations(classes);
   InstallScriptOperations(classes);
   InstallFrameOperations(classes, engine);
   InstallNodeDeletion(classes, engine);
   InstallTextNodeMakers(classes, engine);
   InstallOtherNodeMakers(classes);
-  if (editor) InstallEditorSceneOperations(classes, engine);
+  if (editor) InstallEditorSceneOperations(classes, engine, runtime.Get<Engine>().GetFramework());
 }
 
 void PushTextMesh(RenderComponent& render) {

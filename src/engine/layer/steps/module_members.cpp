@@ -6,13 +6,13 @@
 
 namespace glimmora::engine {
 
-ModuleMemberSources& LayerModuleMembers() {
+ModuleMemberSources& LayerModuleMembers(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<ModuleMemberSources>(&key, [] { return ModuleMemberSources{}; });
+  return runtime.Local<ModuleMemberSources>(&key, [] { return ModuleMemberSources{}; });
 }
 
-void AttachModuleMembers(EngineModule& module) {
-  const auto& sources = LayerModuleMembers();
+void AttachModuleMembers(runtime::Runtime& runtime, EngineModule& module) {
+  const auto& sources = LayerModuleMembers(runtime);
   auto attach = [&module](const char* name, const std::function<value::Value()>& source) {
     if (source) module.members()->rawset(name, source());
   };
