@@ -29,14 +29,17 @@ using value::Num;
 using value::Value;
 using value::Values;
 
-ComponentHookPasses& SceneHookPasses() {
-  static const char key = 0;
-  return runtime::Current().Local<ComponentHookPasses>(&key, [] { return ComponentHookPasses{}; });
+namespace {
+const char kHookPassesKey = 0, kNodeClassesKey = 0, kBundleReaderKey = 0;
+}  // namespace
+
+ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime) {
+  return runtime.Local<ComponentHookPasses>(&kHookPassesKey, [] { return ComponentHookPasses{}; });
 }
 
-namespace {
-const char kNodeClassesKey = 0;
-}  // namespace
+ComponentHookPasses& SceneHookPasses() {
+  return SceneHookPasses(runtime::Current());
+}
 
 NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
   return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
@@ -46,9 +49,12 @@ NodeClassFactories& SceneNodeClasses() {
   return SceneNodeClasses(runtime::Current());
 }
 
+BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime) {
+  return runtime.Local<BundleSceneReader>(&kBundleReaderKey, [] { return BundleSceneReader{}; });
+}
+
 BundleSceneReader& SceneBundleReader() {
-  static const char key = 0;
-  return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
+  return SceneBundleReader(runtime::Current());
 }
 
 namespace {
@@ -229,12 +235,12 @@ using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> Comp
 
 // OnUpdate and OnLateUpdate (list, t): the engine's own with t, then the hook registry's pass, then
 // the scripts' operation of that name with t.
-void InstallFramePass(value::ClassTable& classes, const char* name, HookPass pass,
-                      const char* scriptOperation) {
-  InstallOn(classes, name, [=, &classes](Operation kept) {
-    return Op(classes, name, [=](const ScenePtr& scene, const Value& scripts, const Value& t) {
+void InstallFramePass(value::ClassTable& classes, const ComponentHookPasses& passes, const char* name,
+                      HookPass pass, const char* scriptOperation) {
+  InstallOn(classes, name, [=, &classes, &passes](Operation kept) {
+    return Op(classes, name, [=, &passes](const ScenePtr& scene, const Value& scripts, const Value& t) {
       CallKept(kept, {Value(scene), t});
-      if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
+      if (const auto& run = passes.*pass) run(scene, Seconds(t));
       ForEachScript(scripts, scriptOperation, {t});
     });
   });
@@ -283,13 +289,14 @@ void InstallScriptOperations(value::ClassTable& classes) {
 
 // A scene's frame: its update (scripts started, updated, late-updated around the engine's steps) and
 // its after-render step.
-void InstallFrameOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallFrameOperations(value::ClassTable& classes, const EngineSceneOperations& engine,
+                            const ComponentHookPasses& passes) {
   const Operation engineAfterUpdate = engine.afterUpdate;
   const Operation enginePreRender = engine.preRender;
   const Operation engineAfterRender = engine.afterRender;
   const Operation engineUpdateTime = engine.updateTime;
-  InstallFramePass(classes, ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
-  InstallFramePass(classes, ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  InstallFramePass(classes, passes, ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
+  InstallFramePass(classes, passes, ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
   // The scene's own operations that the frame calls are slots: each resolved once, and again only
   // after an extension changed the class table, so a replacement installed later is still honoured.
   struct FrameSlots {
@@ -344,7 +351,8 @@ void InstallNodeDeletion(value::ClassTable& classes, const EngineSceneOperations
 }
 
 // Generic, text and SDF text nodes made ready to draw.
-void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperations& engine,
+                           const NodeClassFactories& factories) {
   const Operation engineCreateNode = engine.createNode;
   InstallOn(classes, ops::kCreateGenericNode, [=, &classes](Operation) {
     return Op(classes, ops::kCreateGenericNode, [=](const ScenePtr& scene) -> Values {
@@ -355,64 +363,66 @@ void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperatio
       return {Value(node)};
     });
   });
-  InstallOn(classes, ops::kCreateTextNode, [=, &classes](Operation) {
-    return Op(
-        classes, ops::kCreateTextNode, [=](const ScenePtr& scene, const std::string& fontPath) -> Values {
-          auto node =
-              std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
-          if (!node) return {};
-          auto font = std::make_shared<PathMetadata>(fontPath);
-          font->SetSceneID(scene->GetStaticID());
-          node->PushMetadata(font);
-          node->CreateResource();
-          node->Size = maths::vector2(50.0f, 50.0f);
-          node->FontSize = 50;
-          node->Text = "Text";
-          SetUpTextRender(node, "comm:documents/material/font2d.mat");
-          RenderTextOf(node);
-          return {Value(node)};
-        });
+  InstallOn(classes, ops::kCreateTextNode, [=, &classes, &factories](Operation) {
+    return Op(classes, ops::kCreateTextNode,
+              [=, &factories](const ScenePtr& scene, const std::string& fontPath) -> Values {
+                auto node = std::dynamic_pointer_cast<TextNode>(
+                    EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
+                if (!node) return {};
+                auto font = std::make_shared<PathMetadata>(fontPath);
+                font->SetSceneID(scene->GetStaticID());
+                node->PushMetadata(font);
+                node->CreateResource();
+                node->Size = maths::vector2(50.0f, 50.0f);
+                node->FontSize = 50;
+                node->Text = "Text";
+                SetUpTextRender(node, "comm:documents/material/font2d.mat");
+                if (factories.renderText) factories.renderText(node);
+                return {Value(node)};
+              });
   });
-  InstallOn(classes, ops::kCreateSDFTextNode, [=, &classes](Operation) {
+  InstallOn(classes, ops::kCreateSDFTextNode, [=, &classes, &factories](Operation) {
     return Op(classes, ops::kCreateSDFTextNode,
-              [=](const ScenePtr& scene, const std::string& fontPath, const std::string& png) -> Values {
+              [=, &factories](const ScenePtr& scene, const std::string& fontPath,
+                              const std::string& png) -> Values {
                 auto node = std::dynamic_pointer_cast<SDFTextNode>(
                     EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
                 if (!node) return {};
                 node->FontPath = fontPath;
                 node->PicturePath = png;
                 node->Text = "Text";
-                if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+                if (factories.readUVInfo) factories.readUVInfo(node);
                 SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
                 BindSDFTextAtlas(node);
-                RenderTextOf(node);
+                if (factories.renderText) factories.renderText(node);
                 return {Value(node)};
               });
   });
 }
 
 // Node makers supplied by other libraries, the editor's stand-ins and reading a bundle buffer.
-void InstallOtherNodeMakers(value::ClassTable& classes) {
-  InstallOn(classes, "CreateSpineNode", [&classes](Operation) {
-    return Op(classes, "CreateSpineNode", [](const ScenePtr& scene) -> Values {
-      return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
+void InstallOtherNodeMakers(value::ClassTable& classes, const NodeClassFactories& factories,
+                            const BundleSceneReader& reader) {
+  InstallOn(classes, "CreateSpineNode", [&classes, &factories](Operation) {
+    return Op(classes, "CreateSpineNode", [&factories](const ScenePtr& scene) -> Values {
+      return {factories.spine ? factories.spine(scene) : Value()};
     });
   });
-  InstallOn(classes, "CreateParticleNode", [&classes](Operation) {
-    return Op(classes, "CreateParticleNode", [](const ScenePtr& scene) -> Values {
-      return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
+  InstallOn(classes, "CreateParticleNode", [&classes, &factories](Operation) {
+    return Op(classes, "CreateParticleNode", [&factories](const ScenePtr& scene) -> Values {
+      return {factories.particle ? factories.particle(scene) : Value()};
     });
   });
   InstallOn(classes, "CreateJointNode",
             [&classes](Operation) { return Op(classes, "CreateJointNode", [](const ScenePtr&) {}); });
   InstallOn(classes, "EditorGizmo",
             [&classes](Operation) { return Op(classes, "EditorGizmo", [](const ScenePtr&) {}); });
-  InstallOn(classes, "Deserialize", [&classes](Operation) {
+  InstallOn(classes, "Deserialize", [&classes, &reader](Operation) {
     // A bundle buffer and the mode to read it in.
     return Op(classes, "Deserialize",
-              [](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
-                if (!SceneBundleReader()) return {Value(value::Table::Make())};
-                return {Value(SceneBundleReader()(buffer, scene, mode))};
+              [&reader](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
+                if (!reader) return {Value(value::Table::Make())};
+                return {Value(reader(buffer, scene, mode))};
               });
   });
 }
@@ -458,10 +468,10 @@ void InstallSceneOperations(runtime::Runtime& runtime, bool editor) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
   const EngineSceneOperations engine = TakeEngineSceneOperations(classes);
   InstallScriptOperations(classes);
-  InstallFrameOperations(classes, engine);
+  InstallFrameOperations(classes, engine, SceneHookPasses(runtime));
   InstallNodeDeletion(classes, engine);
-  InstallTextNodeMakers(classes, engine);
-  InstallOtherNodeMakers(classes);
+  InstallTextNodeMakers(classes, engine, SceneNodeClasses(runtime));
+  InstallOtherNodeMakers(classes, SceneNodeClasses(runtime), SceneBundleReader(runtime));
   if (editor) InstallEditorSceneOperations(classes, engine, runtime.Get<Engine>().GetFramework());
 }
 

@@ -59,6 +59,8 @@ NodeClassFactories& SceneNodeClasses();
 // an empty list.
 using BundleSceneReader =
     std::function<value::TablePtr(const std::string& buffer, const ScenePtr&, const value::Value& mode)>;
+// The runtime's reader; the no-argument form answers the current runtime's.
+BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime);
 BundleSceneReader& SceneBundleReader();
 
 // The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,

@@ -19,7 +19,7 @@ void AttachModuleMembers(runtime::Runtime& runtime, EngineModule& module) {
   attach("GenericNode", sources.GenericNode);
   attach("ParticleNode", sources.ParticleNode);
   InstallDeviceResource(module);
-  InstallOrvelCache(module);
+  InstallOrvelCache(runtime, module);
 }
 
 }  // namespace glimmora::engine

@@ -16,7 +16,7 @@ void InstallSceneExtension(runtime::Runtime& runtime, bool editor) {
   LoadSpineNodeClass(runtime);
   LoadParticleNodeClass(runtime);
   RegisterLayerFieldWriters(runtime);
-  UseEditorBundleReading();
+  UseEditorBundleReading(runtime);
 }
 
 void LoadSpineNodeClass(runtime::Runtime& runtime) {
