@@ -119,7 +119,10 @@ void InstallParticleActor(runtime::Runtime& runtime);
 void InstallParticleActor();
 
 // The bundle hook of stored emitters: every attribute is copied onto the native emitter under its
-// name; "Layer", stored as decimal text, becomes the 64-bit layer mask.
+// name; "Layer", stored as decimal text, becomes the 64-bit layer mask. The members are those of the
+// class table given (the installed hook's), or of the current runtime's.
+void FillStoredEmitter(const value::ClassTable& classes, const value::Value& object,
+                       const value::Value& attributes);
 void FillStoredEmitter(const value::Value& object, const value::Value& attributes, const value::Value& nodes);
 
 }  // namespace glimmora::engine

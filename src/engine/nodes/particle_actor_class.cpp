@@ -115,6 +115,10 @@ std::shared_ptr<ParticleActor> ParticleActor::Make(const value::ClassTable& clas
 }
 
 void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
+  FillStoredEmitter(runtime::Current().Get<value::ClassTable>(), object, attributes);
+}
+
+void FillStoredEmitter(const value::ClassTable& classes, const Value& object, const Value& attributes) {
   auto emitter = object.asHandleOf<tc::CPUEmitter>();
   const value::Table* map = attributes.tablePointer();
   if (!emitter || !map) return;
@@ -122,7 +126,7 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
     const std::string* name = key.asString();
     if (!name) continue;
     if (*name != "Layer") {
-      runtime::Current().Get<value::ClassTable>().Set(*emitter, *name, value);
+      classes.Set(*emitter, *name, value);
       continue;
     }
     const std::string* text = value.asString();
@@ -144,7 +148,11 @@ void InstallParticleActor(runtime::Runtime& runtime) {
   DescribeParticleActorClass(classes);
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
   auto& system = runtime.Get<core::bundle::BundleSystem>();
-  if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
+  if (!system.FindMemberFiller("CPUEmitter"))
+    system.OnDeserialize("CPUEmitter",
+                         [&classes](const Value& object, const Value& attributes, const Value&) {
+                           FillStoredEmitter(classes, object, attributes);
+                         });
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
   SceneNodeClasses(runtime).particle = [&classes](const ScenePtr& scene) {
     return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(classes, scene)));
