@@ -248,9 +248,16 @@ bool IsEmptyTableRead(const RecordView& record, const ReaderHooks* reader, const
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode) {
+  return ReadRecord(runtime::Current().Get<BundleSystem>(), attributes, host, cls, key, nodes, referenceinfo,
+                    parentCls, attachMode);
+}
+
+Value ReadRecord(const BundleSystem& system, const Value& attributes, const Value& host, const Value& cls,
+                 const Value& key, const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode) {
   const Table* record = attributes.tablePointer();
   const Value typeName = record ? record->rawget("__typename") : Value();
-  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
+  const Reader* reader = system.GetDeserializationCallback(typeName);
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
@@ -261,10 +268,17 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
 Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
                      const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                      const Value& attachMode) {
+  return ReadRecordView(runtime::Current().Get<BundleSystem>(), record, host, cls, key, nodes, referenceinfo,
+                        parentCls, attachMode);
+}
+
+Value ReadRecordView(const BundleSystem& system, const RecordView& record, const Value& host,
+                     const Value& cls, const Value& key, const Value& nodes, const Value& referenceinfo,
+                     const Value& parentCls, const Value& attachMode) {
   if (record.table() != nullptr) {
-    return ReadRecord(record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
+    return ReadRecord(system, record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
   }
-  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(record.TypeNameText());
+  const ReaderHooks* reader = system.FindReader(record.TypeNameText());
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(record.TypeName()));
     return {};

@@ -24,12 +24,19 @@ class RttiManager;
 
 namespace glimmora::bundle_loading {
 
-// Calls the reader that the record's "__typename" names (or "Default") with the eight arguments.
+// Calls the reader that the record's "__typename" names (or "Default") with the eight arguments: a
+// reader of the bundle system given, or of the current runtime's.
+Value ReadRecord(const BundleSystem& system, const Value& attributes, const Value& host, const Value& cls,
+                 const Value& key, const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode = {});
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode = {});
 // The same for a record wherever it lies: a record reader reads it in place, any other reader
 // receives it as a table (made for that reader when the record lies in a bundle buffer).
+Value ReadRecordView(const BundleSystem& system, const RecordView& record, const Value& host,
+                     const Value& cls, const Value& key, const Value& nodes, const Value& referenceinfo,
+                     const Value& parentCls, const Value& attachMode = {});
 Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
                      const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                      const Value& attachMode = {});

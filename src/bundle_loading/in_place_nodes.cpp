@@ -280,8 +280,8 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
         TablePtr table = Table::Make();
         field.record().ForEachMember([&](const Value& name, const RecordField& child) {
           if (!child.isRecord()) return;
-          Value read =
-              ReadRecordView(child.record(), host_, {}, name, nodes_, referenceinfo_, node, attachMode_);
+          Value read = ReadRecordView(system_, child.record(), host_, {}, name, nodes_, referenceinfo_, node,
+                                      attachMode_);
           if (!read.isAbsent()) table->rawset(name, std::move(read));
         });
         collected.Set(childKey, Value(table), childNodes);
@@ -355,9 +355,9 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
     const Value current = member.get ? member.get(*native) : Value();
     std::optional<Value> map =
         &member == components_ ? ReadComponentMap(node, field.record(), current) : std::nullopt;
-    Value read =
-        map ? std::move(*map)
-            : ReadRecordView(field.record(), node, current, member.key, nodes_, referenceinfo_, node);
+    Value read = map ? std::move(*map)
+                     : ReadRecordView(system_, field.record(), node, current, member.key, nodes_,
+                                      referenceinfo_, node);
     if (!read.isAbsent()) Put(out, member, std::move(read));
   }
 }
@@ -421,7 +421,7 @@ Value NodeSubtree::ReadComponent(const RecordView& record, const Value& node, co
   ComponentReading* reading =
       record.table() == nullptr && record.entry() != nullptr ? ReadingOf(*record.entry()) : nullptr;
   if (reading == nullptr || !reading->byDefault)
-    return ReadRecordView(record, node, cls, key, nodes_, referenceinfo_, map);
+    return ReadRecordView(system_, record, node, cls, key, nodes_, referenceinfo_, map);
   // "Default" from here: the object made as it makes it, then read here or by "Default" itself.
   const Value made = cls.isAbsent() ? MakeComponent(*reading, node, key) : cls;
   if (made.isAbsent()) return {};
@@ -488,8 +488,8 @@ std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const
       continue;
     }
     const Value current = member.get ? member.get(*native) : Value();
-    collected.Append(member,
-                     ReadRecordView(field.record(), made, current, member.key, nodes_, referenceinfo_, made));
+    collected.Append(member, ReadRecordView(system_, field.record(), made, current, member.key, nodes_,
+                                            referenceinfo_, made));
   }
   // The stored id first, then the filler (_Attributes' order).
   if (at[0] != 0) {
@@ -519,8 +519,8 @@ void NodeSubtree::CollectChildren(const Value& node, const RecordView& children,
       child = ReadChild(children.RecordAt(i, *member.child), key, node);
     } else if (*member.kind == FDatatype::DT_REFERENCE) {
       if (!member.text) continue;
-      child = ReadRecordView(children.FieldAt(i).record(), host_, {}, Value(key), nodes_, referenceinfo_,
-                             node, attachMode_);
+      child = ReadRecordView(system_, children.FieldAt(i).record(), host_, {}, Value(key), nodes_,
+                             referenceinfo_, node, attachMode_);
     } else {
       continue;  // a plain value is no child
     }
@@ -535,7 +535,7 @@ Value NodeSubtree::ReadChild(const RecordView& child, std::string_view key, cons
       if (std::optional<Value> read = Read(child, at, {})) return std::move(*read);
     }
   }
-  return ReadRecordView(child, host_, {}, Value(key), nodes_, referenceinfo_, node, attachMode_);
+  return ReadRecordView(system_, child, host_, {}, Value(key), nodes_, referenceinfo_, node, attachMode_);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bundle_loading/blueprint_readers.h"
+#include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/record_view.h"
 #include "engine/layer/class_extensions.h"
@@ -94,6 +95,24 @@ TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn
   EXPECT_TRUE(first.Get<tamrixcore::OrvelCache>().GetStickerPositionCache("/sticker"));
   EXPECT_FALSE(second->Get<tamrixcore::OrvelCache>().GetStickerPositionCache("/sticker"));
   EXPECT_NE(OrvelCacheModule(), cache) << "each runtime has its own module";
+}
+
+// The loader of a runtime reads a record with the readers of its own runtime's bundle system.
+TEST(ServicesOfTheirRuntime, LoaderReadsWithItsOwnRuntimesReaders) {
+  runtime::Runtime& first = runtime::Current();
+  first.Get<core::bundle::BundleSystem>().RegisterDeserialization(
+      "RuntimeMark", core::bundle::Reader([](const value::Values&) { return Value("first's reader"); }));
+  bundle_loading::BundleLoader& loader = first.Get<bundle_loading::BundleLoader>();
+
+  glimmora::testing::TestRuntime second;  // current from here on
+  second->Get<core::bundle::BundleSystem>().RegisterDeserialization(
+      "RuntimeMark", core::bundle::Reader([](const value::Values&) { return Value("second's reader"); }));
+
+  auto stored = value::Table::Make();
+  stored->rawset("__typename", Value("RuntimeMark"));
+  const Value read = loader._DeSerializeClsWithAttributes(Value("mark"), core::bundle::RecordView(stored), {},
+                                                          Value(value::Table::Make()), {}, false);
+  EXPECT_EQ(read, Value("first's reader"));
 }
 
 }  // namespace
