@@ -234,7 +234,7 @@ constexpr int kGroupSize = kObjects / kGroups;
 // The runtime as the engine layer sets it up for loads: the engine, bundle loading, the engine's
 // member fillers and layer writers; pauses do nothing.
 void InstallLoading() {
-  engine::InstallNativeTypeHooks();
+  engine::InstallNativeTypeHooks(runtime::Current());
   engine::RegisterLayerFieldWriters();
   bundle_loading::SetNeedPause([] {});
 }

@@ -421,13 +421,14 @@ void BundleLoader::_DeSerializeRootNodeWithAttributes(const RecordView& attribut
 Value BundleLoader::_DeSerializeSceneWithAttributes(const Value& key, const RecordView& attributes,
                                                     const Value& host, const Value& nodes,
                                                     const Value& record, const Value& existScene) {
-  return ReadRecordView(attributes, host, {}, key, nodes, record, existScene);
+  return ReadRecordView(system_, attributes, host, {}, key, nodes, record, existScene);
 }
 
 Value BundleLoader::_DeSerializeClsWithAttributes(const Value& key, const RecordView& attributes,
                                                   const Value& host, const Value& nodes, const Value& record,
                                                   bool attachMode) {
-  return ReadRecordView(attributes, host, {}, key, nodes, record, {}, attachMode ? Bool(true) : Value());
+  return ReadRecordView(system_, attributes, host, {}, key, nodes, record, {},
+                        attachMode ? Bool(true) : Value());
 }
 
 void BundleLoader::Notify(const Value& object) const {

@@ -248,9 +248,16 @@ bool IsEmptyTableRead(const RecordView& record, const ReaderHooks* reader, const
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode) {
+  return ReadRecord(runtime::Current().Get<BundleSystem>(), attributes, host, cls, key, nodes, referenceinfo,
+                    parentCls, attachMode);
+}
+
+Value ReadRecord(const BundleSystem& system, const Value& attributes, const Value& host, const Value& cls,
+                 const Value& key, const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode) {
   const Table* record = attributes.tablePointer();
   const Value typeName = record ? record->rawget("__typename") : Value();
-  const Reader* reader = runtime::Current().Get<BundleSystem>().GetDeserializationCallback(typeName);
+  const Reader* reader = system.GetDeserializationCallback(typeName);
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(typeName));
     return {};
@@ -261,10 +268,17 @@ Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, c
 Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
                      const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                      const Value& attachMode) {
+  return ReadRecordView(runtime::Current().Get<BundleSystem>(), record, host, cls, key, nodes, referenceinfo,
+                        parentCls, attachMode);
+}
+
+Value ReadRecordView(const BundleSystem& system, const RecordView& record, const Value& host,
+                     const Value& cls, const Value& key, const Value& nodes, const Value& referenceinfo,
+                     const Value& parentCls, const Value& attachMode) {
   if (record.table() != nullptr) {
-    return ReadRecord(record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
+    return ReadRecord(system, record.ToValue(), host, cls, key, nodes, referenceinfo, parentCls, attachMode);
   }
-  const ReaderHooks* reader = runtime::Current().Get<BundleSystem>().FindReader(record.TypeNameText());
+  const ReaderHooks* reader = system.FindReader(record.TypeNameText());
   if (reader == nullptr) {
     ERROR("BundleSystem: no reader for " + ToText(record.TypeName()));
     return {};
@@ -277,7 +291,12 @@ Value ReadRecordView(const RecordView& record, const Value& host, const Value& c
 }
 
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+  return _InstantiationCls(runtime::Current().Get<BundleSystem>(), runtime::Current().Get<RttiManager>(),
+                           typeName, host, key, attachMode);
+}
+
+Value _InstantiationCls(const BundleSystem& system, RttiManager& types, const Value& typeName,
+                        const Value& host, const Value& key, const Value& attachMode) {
   Value made;
   const std::string* name = typeName.asString();
   if (name && *name == "table") {
@@ -290,8 +309,7 @@ Value _InstantiationCls(const Value& typeName, const Value& host, const Value& k
     const std::string hostType = host.isAbsent() ? std::string() : TypeNameOf(host);
     const ChildCreator* creator = hostType.empty() ? nullptr : system.FindChildCreator(hostType);
     // A stored object without a host lies in the scene being loaded.
-    made = runtime::Current().Get<RttiManager>().Newinstance(typeName, host.isAbsent() ? scene : host, scene,
-                                                             attachMode);
+    made = types.Newinstance(typeName, host.isAbsent() ? scene : host, scene, attachMode);
     if (made.isAbsent() && creator != nullptr) made = (*creator)(host, typeName, key);
     if (made.isAbsent())
       WARNING("[_InstantiationCls] cannot create " + ToText(typeName) + " under " + ToText(key));
@@ -328,9 +346,10 @@ TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType,
 
 namespace {
 
-void TakeReferenceId(const Value& cls, const Value& uuid, const Value& referenceinfo) {
+void TakeReferenceId(const BundleSystem& system, const Value& cls, const Value& uuid,
+                     const Value& referenceinfo) {
   TablePtr nodemap = NodeMap(referenceinfo);
-  TakeStoredId(cls, uuid, nodemap.get());
+  TakeStoredId(cls, uuid, nodemap.get(), system.CurrentDeserializeMode == DeserializeMode::Scene);
 }
 
 }  // namespace
@@ -357,10 +376,9 @@ std::string_view StaticIdOfStored(std::string_view stored) {
   return stored;
 }
 
-void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap) {
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap, bool sceneMode) {
   if (nodemap != nullptr) nodemap->rawset(uuid, cls);
-  TakeAsStaticId(cls, uuid,
-                 runtime::Current().Get<BundleSystem>().CurrentDeserializeMode == DeserializeMode::Scene);
+  TakeAsStaticId(cls, uuid, sceneMode);
 }
 
 void TakeStoredId(const Value& cls, Value&& uuid, StoredIds& nodemap, bool sceneMode) {
@@ -371,25 +389,33 @@ void TakeStoredId(const Value& cls, Value&& uuid, StoredIds& nodemap, bool scene
 
 Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,
                   const Value& referenceinfo) {
+  return _Attributes(runtime::Current().Get<BundleSystem>(), cls, attributes, nodes, referenceinfo);
+}
+
+Value _Attributes(const BundleSystem& system, const Value& cls, const MemberList& attributes,
+                  const Value& nodes, const Value& referenceinfo) {
   if (cls.isAbsent()) return cls;
   if (const Value& uuid = attributes.ReferenceId(); !uuid.isAbsent())
-    TakeReferenceId(cls, uuid, referenceinfo);
+    TakeReferenceId(system, cls, uuid, referenceinfo);
   if (const NativeObject* native = cls.handlePointer(); native && !native->isReleased()) {
-    if (const MemberListFiller* filler =
-            runtime::Current().Get<BundleSystem>().FindMemberListFiller(native->RTTI()->name())) {
+    if (const MemberListFiller* filler = system.FindMemberListFiller(native->RTTI()->name())) {
       (*filler)(cls, attributes, nodes);
       return cls;
     }
   }
-  return _Attributes(cls, attributes.ToTable(), nodes, referenceinfo);
+  return _Attributes(system, cls, attributes.ToTable(), nodes, referenceinfo);
 }
 
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo) {
+  return _Attributes(runtime::Current().Get<BundleSystem>(), cls, attributes, nodes, referenceinfo);
+}
+
+Value _Attributes(const BundleSystem& system, const Value& cls, const TablePtr& attributes,
+                  const Value& nodes, const Value& referenceinfo) {
   if (cls.isAbsent() || !attributes) return cls;
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   if (const Value uuid = attributes->rawget("__reference_uuid"); !uuid.isAbsent()) {
-    TakeReferenceId(cls, uuid, referenceinfo);
+    TakeReferenceId(system, cls, uuid, referenceinfo);
     attributes->rawset("__reference_uuid", Value());
   }
   const std::string typeName = TypeNameOf(cls);

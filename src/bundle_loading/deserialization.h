@@ -18,14 +18,25 @@
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
+namespace glimmora::core {
+class RttiManager;
+}  // namespace glimmora::core
+
 namespace glimmora::bundle_loading {
 
-// Calls the reader that the record's "__typename" names (or "Default") with the eight arguments.
+// Calls the reader that the record's "__typename" names (or "Default") with the eight arguments: a
+// reader of the bundle system given, or of the current runtime's.
+Value ReadRecord(const BundleSystem& system, const Value& attributes, const Value& host, const Value& cls,
+                 const Value& key, const Value& nodes, const Value& referenceinfo, const Value& parentCls,
+                 const Value& attachMode = {});
 Value ReadRecord(const Value& attributes, const Value& host, const Value& cls, const Value& key,
                  const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                  const Value& attachMode = {});
 // The same for a record wherever it lies: a record reader reads it in place, any other reader
 // receives it as a table (made for that reader when the record lies in a bundle buffer).
+Value ReadRecordView(const BundleSystem& system, const RecordView& record, const Value& host,
+                     const Value& cls, const Value& key, const Value& nodes, const Value& referenceinfo,
+                     const Value& parentCls, const Value& attachMode = {});
 Value ReadRecordView(const RecordView& record, const Value& host, const Value& cls, const Value& key,
                      const Value& nodes, const Value& referenceinfo, const Value& parentCls,
                      const Value& attachMode = {});
@@ -36,14 +47,23 @@ Value ReadRecordView(const RecordView& record, const Value& host, const Value& c
 // scene being loaded (CurrentScene).
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key,
                         const Value& attachMode = {});
+// The same with the bundle system and type registry given (those of the current runtime above).
+Value _InstantiationCls(const BundleSystem& system, core::RttiManager& types, const Value& typeName,
+                        const Value& host, const Value& key, const Value& attachMode = {});
 // The member values of cls read from the record; nested records are read now, by their readers.
 TablePtr _CollectAttributes(const RecordView& attributes, const Value& dataType, const Value& cls,
                             const Value& host, const Value& nodes, const Value& referenceinfo);
 // Applies collected values to cls (static id, member filler, script members, plain members); gives cls.
+// The fillers and the load's mode are those of the bundle system given (the current runtime's when
+// none is).
+Value _Attributes(const BundleSystem& system, const Value& cls, const TablePtr& attributes,
+                  const Value& nodes, const Value& referenceinfo);
 Value _Attributes(const Value& cls, const TablePtr& attributes, const Value& nodes,
                   const Value& referenceinfo);
 // The same for members a native reader collected into a list: the filler's list form takes them when
 // the type's filler has one, else they go on as a table.
+Value _Attributes(const BundleSystem& system, const Value& cls, const MemberList& attributes,
+                  const Value& nodes, const Value& referenceinfo);
 Value _Attributes(const Value& cls, const MemberList& attributes, const Value& nodes,
                   const Value& referenceinfo);
 

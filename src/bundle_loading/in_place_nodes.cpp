@@ -152,7 +152,7 @@ class NodeSubtree {
   const Value& referenceinfo_;
   const Value& attachMode_;
   BundleSystem& system_;
-  const RttiManager& rtti_;
+  RttiManager& rtti_;
   const HostFlags& flags_;                  // the runtime's host flags (the editor's among them)
   mutable TablePtr nodemap_;                // the load record's map of stored ids, once a record stores one
   mutable StoredIds* storedIds_ = nullptr;  // nodemap_ when it is the load's own kind of map
@@ -221,7 +221,7 @@ NodeSubtree::NodeSubtree(const Values& args)
 
 // What _InstantiationCls does for a "Node" record, with the factory resolved once.
 Value NodeSubtree::Create(bool editor, std::string_view staticId) const {
-  if (!factory_) return _InstantiationCls(Value(kNodeType), host_, {}, attachMode_);
+  if (!factory_) return _InstantiationCls(system_, rtti_, Value(kNodeType), host_, {}, attachMode_);
   Value made(nodeType_->factory()(hostObject_, attachMode_.truthy(), staticId));
   if (made.isAbsent() && creator_ != nullptr) made = (*creator_)(host_, Value(kNodeType), {});
   if (made.isAbsent()) WARNING("[_InstantiationCls] cannot create Node under " + ToText(Value()));
@@ -280,8 +280,8 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
         TablePtr table = Table::Make();
         field.record().ForEachMember([&](const Value& name, const RecordField& child) {
           if (!child.isRecord()) return;
-          Value read =
-              ReadRecordView(child.record(), host_, {}, name, nodes_, referenceinfo_, node, attachMode_);
+          Value read = ReadRecordView(system_, child.record(), host_, {}, name, nodes_, referenceinfo_, node,
+                                      attachMode_);
           if (!read.isAbsent()) table->rawset(name, std::move(read));
         });
         collected.Set(childKey, Value(table), childNodes);
@@ -293,7 +293,7 @@ std::optional<Value> NodeSubtree::Read(const RecordView& record, const Positions
     Value uuid = idText ? Value(*idText) : record.FieldAt(idAt).value();
     if (!uuid.isAbsent()) TakeId(node, std::move(uuid));
   }
-  return _Attributes(node, collected, nodes_, referenceinfo_);
+  return _Attributes(system_, node, collected, nodes_, referenceinfo_);
 }
 
 void NodeSubtree::TakeId(const Value& object, Value uuid) const {
@@ -301,11 +301,11 @@ void NodeSubtree::TakeId(const Value& object, Value uuid) const {
     nodemap_ = NodeMap(referenceinfo_);
     storedIds_ = dynamic_cast<StoredIds*>(nodemap_.get());
   }
+  const bool sceneMode = system_.CurrentDeserializeMode == DeserializeMode::Scene;
   if (storedIds_ != nullptr) {
-    TakeStoredId(object, std::move(uuid), *storedIds_,
-                 system_.CurrentDeserializeMode == DeserializeMode::Scene);
+    TakeStoredId(object, std::move(uuid), *storedIds_, sceneMode);
   } else {
-    TakeStoredId(object, uuid, nodemap_.get());
+    TakeStoredId(object, uuid, nodemap_.get(), sceneMode);
   }
 }
 
@@ -355,9 +355,9 @@ void NodeSubtree::CollectMembers(const Value& node, const RecordView& record, co
     const Value current = member.get ? member.get(*native) : Value();
     std::optional<Value> map =
         &member == components_ ? ReadComponentMap(node, field.record(), current) : std::nullopt;
-    Value read =
-        map ? std::move(*map)
-            : ReadRecordView(field.record(), node, current, member.key, nodes_, referenceinfo_, node);
+    Value read = map ? std::move(*map)
+                     : ReadRecordView(system_, field.record(), node, current, member.key, nodes_,
+                                      referenceinfo_, node);
     if (!read.isAbsent()) Put(out, member, std::move(read));
   }
 }
@@ -421,7 +421,7 @@ Value NodeSubtree::ReadComponent(const RecordView& record, const Value& node, co
   ComponentReading* reading =
       record.table() == nullptr && record.entry() != nullptr ? ReadingOf(*record.entry()) : nullptr;
   if (reading == nullptr || !reading->byDefault)
-    return ReadRecordView(record, node, cls, key, nodes_, referenceinfo_, map);
+    return ReadRecordView(system_, record, node, cls, key, nodes_, referenceinfo_, map);
   // "Default" from here: the object made as it makes it, then read here or by "Default" itself.
   const Value made = cls.isAbsent() ? MakeComponent(*reading, node, key) : cls;
   if (made.isAbsent()) return {};
@@ -432,7 +432,7 @@ Value NodeSubtree::ReadComponent(const RecordView& record, const Value& node, co
 Value NodeSubtree::MakeComponent(const ComponentReading& reading, const Value& node, const Value& key) const {
   const NativeObject* host = node.handlePointer();
   if (!reading.factory || host == nullptr || host->isReleased())
-    return _InstantiationCls(reading.typeValue, node, key);
+    return _InstantiationCls(system_, rtti_, reading.typeValue, node, key);
   Value made(reading.madeType->factory()(node.asHandle(), false, {}));
   if (made.isAbsent()) {
     if (const ChildCreator* creator = system_.FindChildCreator(host->GetTypeName()))
@@ -488,8 +488,8 @@ std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const
       continue;
     }
     const Value current = member.get ? member.get(*native) : Value();
-    collected.Append(member,
-                     ReadRecordView(field.record(), made, current, member.key, nodes_, referenceinfo_, made));
+    collected.Append(member, ReadRecordView(system_, field.record(), made, current, member.key, nodes_,
+                                            referenceinfo_, made));
   }
   // The stored id first, then the filler (_Attributes' order).
   if (at[0] != 0) {
@@ -499,7 +499,7 @@ std::optional<Value> NodeSubtree::FillComponent(ComponentReading& reading, const
     (*reading.filler)(made, collected, nodes_);
     return made;
   }
-  return _Attributes(made, collected, nodes_, referenceinfo_);
+  return _Attributes(system_, made, collected, nodes_, referenceinfo_);
 }
 
 void NodeSubtree::CollectChildren(const Value& node, const RecordView& children, KeyedValues& out) const {
@@ -519,8 +519,8 @@ void NodeSubtree::CollectChildren(const Value& node, const RecordView& children,
       child = ReadChild(children.RecordAt(i, *member.child), key, node);
     } else if (*member.kind == FDatatype::DT_REFERENCE) {
       if (!member.text) continue;
-      child = ReadRecordView(children.FieldAt(i).record(), host_, {}, Value(key), nodes_, referenceinfo_,
-                             node, attachMode_);
+      child = ReadRecordView(system_, children.FieldAt(i).record(), host_, {}, Value(key), nodes_,
+                             referenceinfo_, node, attachMode_);
     } else {
       continue;  // a plain value is no child
     }
@@ -535,7 +535,7 @@ Value NodeSubtree::ReadChild(const RecordView& child, std::string_view key, cons
       if (std::optional<Value> read = Read(child, at, {})) return std::move(*read);
     }
   }
-  return ReadRecordView(child, host_, {}, Value(key), nodes_, referenceinfo_, node, attachMode_);
+  return ReadRecordView(system_, child, host_, {}, Value(key), nodes_, referenceinfo_, node, attachMode_);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ const NativeMember* CollectNativeMembers(const NativePtr& native, const RecordVi
                                          std::string_view skip = {});
 
 // The stored id of cls: it finds cls in the load's node map (when there is one), and in Scene mode
-// cls takes it as its static id (StaticIdOfStored).
-void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap);
+// cls takes it as its static id (StaticIdOfStored); sceneMode: the load is in Scene mode.
+void TakeStoredId(const Value& cls, const Value& uuid, Table* nodemap, bool sceneMode);
 // The same into a load's own map of stored ids, the id handed over to it; sceneMode: the load is in
 // Scene mode.
 void TakeStoredId(const Value& cls, Value&& uuid, StoredIds& nodemap, bool sceneMode);

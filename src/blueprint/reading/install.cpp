@@ -95,7 +95,7 @@ void InstallBlueprintReading(runtime::Runtime& rt) {
   for (std::string_view obsolete : {"IrisType", "Face106Type", "FaceAttributeType", "Advance134Type"})
     slots.Install(obsolete, OnBlueNil);
   rt.Get<core::bundle::BundleSystem>().OnDeserialize("BluePinInfo", FillPinInfo);
-  engine::BlueprintChildCreator() = BlueCompDeserializeInit;
+  engine::BlueprintChildCreator(rt) = BlueCompDeserializeInit;
   // Member functions are read as function graphs of the graph being read (its stored members give
   // the name and uid); a library's functions have no owner.
   auto& makers = rt.Get<GraphMakers>();

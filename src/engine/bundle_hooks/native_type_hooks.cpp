@@ -41,15 +41,21 @@ using value::Value;
 using value::Values;
 using MemberList = core::bundle::MemberList;
 
-core::bundle::ChildCreator& BlueprintChildCreator() {
+core::bundle::ChildCreator& BlueprintChildCreator(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<core::bundle::ChildCreator>(&key,
-                                                              [] { return core::bundle::ChildCreator{}; });
+  return runtime.Local<core::bundle::ChildCreator>(&key, [] { return core::bundle::ChildCreator{}; });
+}
+
+namespace {
+const char kMaterialSaverKey = 0;
+}  // namespace
+
+MaterialSaver& EditorMaterialSaver(runtime::Runtime& runtime) {
+  return runtime.Local<MaterialSaver>(&kMaterialSaverKey, [] { return MaterialSaver{}; });
 }
 
 MaterialSaver& EditorMaterialSaver() {
-  static const char key = 0;
-  return runtime::Current().Local<MaterialSaver>(&key, [] { return MaterialSaver{}; });
+  return EditorMaterialSaver(runtime::Current());
 }
 
 namespace {
@@ -274,7 +280,7 @@ void FillSDFTextNode(const Value& object, const Value& attributes, const Value& 
   RenderTextOf(node);
 }
 
-void FillCamera(const Value& object, const Value& attributes, const Value&) {
+void FillCamera(const BundleSystem& bundles, const Value& object, const Value& attributes) {
   AssignAll(object, attributes, false, {"LayerMask"});
   AssignMask(object, attributes, "LayerMask");
   auto camera = object.asHandleOf<CameraComponent>();
@@ -289,7 +295,7 @@ void FillCamera(const Value& object, const Value& attributes, const Value&) {
       }
     }
   }
-  if (runtime::Current().Get<BundleSystem>().isPreView) {
+  if (bundles.isPreView) {
     if (camera)
       CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
                     "SetGameCamera", {object});
@@ -339,7 +345,7 @@ void FillAllButFalse(const Value& object, const Members& attributes, const Value
   AssignAll(object, attributes, true);
 }
 
-void FillOldMaterial(const Value& object, const Value& attributes) {
+void FillOldMaterial(runtime::Runtime& runtime, const Value& object, const Value& attributes) {
   auto material = object.asHandleOf<MaterialEntity>();
   const Value source = Get(attributes, "SourceMetadata");
   const Value shaderPath = Get(attributes, "ShaderPath");
@@ -367,7 +373,7 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
   }
   if (material && !material->isReleased()) {
     const value::NativePtr native = material;
-    if (runtime::Current().Get<value::ClassTable>().Get(*native, "ParameterList").isTable()) {
+    if (runtime.Get<value::ClassTable>().Get(*native, "ParameterList").isTable()) {
       if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
     } else if (const value::Table* list = parameters.tablePointer()) {
       for (const auto& [key, value] : *list) {
@@ -378,14 +384,15 @@ void FillOldMaterial(const Value& object, const Value& attributes) {
       }
     }
   }
-  if (changed && EditorMode() && EditorMaterialSaver()) EditorMaterialSaver()(object, *shaderPath.asString());
+  if (!changed || !EditorMode()) return;
+  if (const MaterialSaver& save = EditorMaterialSaver(runtime)) save(object, *shaderPath.asString());
 }
 
-void FillMaterial(const Value& object, const Value& attributes, const Value&) {
+void FillMaterial(runtime::Runtime& runtime, const Value& object, const Value& attributes) {
   const Value version = Get(attributes, "Version");
   const auto number = version.asNumber();
   if (version.isAbsent() || (number && *number == 1.0)) {
-    FillOldMaterial(object, attributes);
+    FillOldMaterial(runtime, object, attributes);
   } else if (number && *number == 2.0) {
     AssignAll(object, attributes, false);
   }
@@ -465,9 +472,9 @@ void FillLight(const Value& object, const Members& attributes, const Value&) {
   AssignAll(object, attributes, true, {"LightType", "IsOverrideShadowSetting"});
 }
 
-void SetSceneIdInEditor(const Value& object) {
+void SetSceneIdInEditor(const BundleSystem& bundles, const Value& object) {
   if (!EditorMode()) return;
-  auto scene = runtime::Current().Get<BundleSystem>().CurrentScene.asHandleOf<Scene>();
+  auto scene = bundles.CurrentScene.asHandleOf<Scene>();
   if (scene && !scene->isReleased()) CallIfOffered(object, "SetSceneID", {Value(scene->GetStaticID())});
 }
 
@@ -491,13 +498,12 @@ void DeserializeFinished(const Value& component, const Value&) {
   CallIfOffered(component, "OnDeserializeFinished");
 }
 
-void PlayWhenAutoPlay(const Value& component, const Value&) {
+void PlayWhenAutoPlay(const value::ClassTable& classes, const Value& component) {
   if (auto particle = component.asHandleOf<ParticleComponent>()) {
     if (!particle->isReleased() && particle->AutoPlay) particle->Play();
     return;
   }
-  if (value::NativePtr native = component.asHandle();
-      native && runtime::Current().Get<value::ClassTable>().Get(*native, "AutoPlay").truthy())
+  if (value::NativePtr native = component.asHandle(); native && classes.Get(*native, "AutoPlay").truthy())
     CallIfOffered(component, "Play");
 }
 
@@ -507,20 +513,23 @@ void FillNativeNode(const Value& object, const Value& attributes) {
   FillNode(object, attributes, Value());
 }
 
-void InstallNativeTypeHooks() {
+void InstallNativeTypeHooks(runtime::Runtime& runtime) {
   static const char installed = 0;
-  if (!runtime::Current().Once(&installed)) return;
-  BundleSystem& s = runtime::Current().Get<BundleSystem>();
+  if (!runtime.Once(&installed)) return;
+  BundleSystem& s = runtime.Get<BundleSystem>();
 
   s.OnDeserialize("Node", FillNode, FillNodeMembers);
   s.OnDeserialize("TextNode", FillTextNode);
   s.OnDeserialize("SDFTextNode", FillSDFTextNode);
-  s.OnDeserialize("CameraComponent", FillCamera);
-  s.OnDeserialize("VRCameraComponent", FillCamera);
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  const auto camera = [&s](const Value& o, const Value& a, const Value&) { FillCamera(s, o, a); };
+  s.OnDeserialize("CameraComponent", camera);
+  s.OnDeserialize("VRCameraComponent", camera);
   s.OnDeserialize("RenderComponent", FillRender);
   s.OnDeserialize("TrailRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
   s.OnDeserialize("TrailsRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
-  s.OnDeserialize("MaterialEntity", FillMaterial);
+  s.OnDeserialize("MaterialEntity",
+                  [&runtime](const Value& o, const Value& a, const Value&) { FillMaterial(runtime, o, a); });
   s.OnDeserialize("PostEffectEntity", FillPostEffect);
   s.OnDeserialize("RenderTargetEntity", FillAllButFalseThenCreate<Value>,
                   FillAllButFalseThenCreate<MemberList>);
@@ -534,8 +543,8 @@ void InstallNativeTypeHooks() {
   s.OnDeserializeFinished("ScriptComponent", [](const Value&, const Value&) {});
   s.OnDeserialize("BlueprintComponent", FillScriptComponent);
   s.OnDeserializeInit("BlueprintComponent",
-                      [](const Value& host, const Value& typeName, const Value& key) -> Value {
-                        const auto& creator = BlueprintChildCreator();
+                      [&runtime](const Value& host, const Value& typeName, const Value& key) -> Value {
+                        const auto& creator = BlueprintChildCreator(runtime);
                         return creator ? creator(host, typeName, key) : Value();
                       });
 
@@ -559,14 +568,15 @@ void InstallNativeTypeHooks() {
   s.OnDeserialize("RigidBodyComponent", FillRigidBody<Value>, FillRigidBody<MemberList>);
   s.OnDeserialize("LightComponent", FillLight<Value>, FillLight<MemberList>);
   s.OnDeserialize("SkeletonComponent", FillSkeleton<Value>, FillSkeleton<MemberList>);
-  s.OnDeserializeFinished("ParticleComponent", PlayWhenAutoPlay);
-  s.OnDeserialize("EditorKeyFrameMetaData", [](const Value& o, const Value& a, const Value&) {
+  s.OnDeserializeFinished("ParticleComponent",
+                          [&classes](const Value& c, const Value&) { PlayWhenAutoPlay(classes, c); });
+  s.OnDeserialize("EditorKeyFrameMetaData", [&s](const Value& o, const Value& a, const Value&) {
     AssignAll(o, a, true);
-    SetSceneIdInEditor(o);
+    SetSceneIdInEditor(s, o);
   });
-  s.OnDeserialize("MaterialMetadata", [](const Value& o, const Value& a, const Value&) {
+  s.OnDeserialize("MaterialMetadata", [&s](const Value& o, const Value& a, const Value&) {
     AssignAll(o, a, false);
-    SetSceneIdInEditor(o);
+    SetSceneIdInEditor(s, o);
   });
   s.OnDeserialize("SegmentComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
   s.OnDeserialize("ClassifyComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);

@@ -38,6 +38,7 @@
 #include <string>
 
 #include "core/bundle/bundle_system.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
@@ -45,15 +46,17 @@ namespace glimmora::engine {
 // The Node filler: every stored member but "Layer", which is converted from its decimal text.
 void FillNativeNode(const value::Value& object, const value::Value& attributes);
 
-// Registers the hooks above once per runtime (later calls do nothing).
-void InstallNativeTypeHooks();
+// Registers the hooks above on the runtime's bundle system, once per runtime (later calls do nothing).
+void InstallNativeTypeHooks(runtime::Runtime& runtime);
 
 // The blueprint runtime's child creator of blueprint components (host, type name, key); unset,
 // blueprint instances that the type registry cannot make are not made.
-core::bundle::ChildCreator& BlueprintChildCreator();
+core::bundle::ChildCreator& BlueprintChildCreator(runtime::Runtime& runtime);
 // The editor's SaveOneMat of its material inspector (material, new shader path); called, in the
 // editor only, after an old-form material changed its shader. Unset, nothing is written.
 using MaterialSaver = std::function<void(const value::Value& material, const std::string& shaderPath)>;
+// The runtime's saver; the no-argument form answers the current runtime's.
+MaterialSaver& EditorMaterialSaver(runtime::Runtime& runtime);
 MaterialSaver& EditorMaterialSaver();
 
 }  // namespace glimmora::engine

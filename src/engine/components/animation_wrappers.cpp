@@ -158,7 +158,7 @@ void InstallPlayProperties(value::ClassTable& extensions, std::string_view wrapp
         });
   });
   extensions.InstallOperation(wrapper, C::Type(), "GetScriptPropValue", [&](Operation kept) {
-    if (!kept) kept = GetScriptPropValueFunction();
+    if (!kept) kept = GetScriptPropValueFunction(extensions);
     return value::BindOperation<C>(
         extensions, type, "GetScriptPropValue",
         [kept](const std::shared_ptr<C>& self, const Value& path) -> value::Values {
@@ -167,7 +167,7 @@ void InstallPlayProperties(value::ClassTable& extensions, std::string_view wrapp
         });
   });
   extensions.InstallOperation(wrapper, C::Type(), "SetScriptPropValue", [&](Operation kept) {
-    if (!kept) kept = SetScriptPropValueFunction();
+    if (!kept) kept = SetScriptPropValueFunction(extensions);
     return value::BindOperation<C>(
         extensions, type, "SetScriptPropValue",
         [kept](const std::shared_ptr<C>& self, const Value& path, const Value& value) -> value::Values {

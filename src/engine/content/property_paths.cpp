@@ -86,15 +86,14 @@ Value AsNumber(const std::string& key) {
   throw value::Error("attempt to index a " + std::string(kind) + " value (field '" + key + "')");
 }
 
-Value Step(const Value& at, const std::string& key) {
+Value Step(const value::ClassTable& classes, const Value& at, const std::string& key) {
   if (auto t = at.asTable()) {
     Value found = t->get(key);
     if (!found.isAbsent()) return found;
     Value position = AsNumber(key);
     return position.isAbsent() ? Value() : t->get(position);
   }
-  if (auto h = at.asHandle(); h && !h->isReleased())
-    return runtime::Current().Get<value::ClassTable>().Get(*h, key);
+  if (auto h = at.asHandle(); h && !h->isReleased()) return classes.Get(*h, key);
   IndexError(at, key);
 }
 
@@ -113,19 +112,28 @@ value::TablePtr GetProperties(const Value& content, std::string_view typeName) {
 }
 
 Value GetScriptPropValue(const Value& content, std::string_view path) {
+  return GetScriptPropValue(runtime::Current().Get<value::ClassTable>(), content, path);
+}
+
+Value GetScriptPropValue(const value::ClassTable& classes, const Value& content, std::string_view path) {
   Value at = content;
-  for (const std::string& key : Keys(path)) at = Step(at, key);
+  for (const std::string& key : Keys(path)) at = Step(classes, at, key);
   return at;
 }
 
 void SetScriptPropValue(const Value& content, std::string_view path, const Value& value) {
+  SetScriptPropValue(runtime::Current().Get<value::ClassTable>(), content, path, value);
+}
+
+void SetScriptPropValue(const value::ClassTable& classes, const Value& content, std::string_view path,
+                        const Value& value) {
   std::vector<std::string> keys = Keys(path);
   if (keys.empty())
     throw value::Error("SetScriptPropValue: the path '" + std::string(path) + "' names no member");
   const std::string last = keys.back();
   keys.pop_back();
   Value at = content;
-  for (const std::string& key : keys) at = Step(at, key);
+  for (const std::string& key : keys) at = Step(classes, at, key);
   if (auto t = at.asTable()) {
     // Written where the read finds it: a list position when no member has the key as its name.
     Value position = AsNumber(last);
@@ -138,12 +146,11 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
   }
   if (auto h = at.asHandle(); h && !h->isReleased()) {
     // A value that the member's setter refuses is logged by the setter.
-    const value::ClassTable& members = runtime::Current().Get<value::ClassTable>();
-    if (!members.Writable(*h, last)) {
+    if (!classes.Writable(*h, last)) {
       corelib::LogError("SetScriptPropValue: " + h->GetTypeName() + " has no writable property " + last +
                         " (path '" + std::string(path) + "')");
     } else {
-      members.Set(*h, last, value);
+      classes.Set(*h, last, value);
     }
     return;
   }
@@ -151,38 +158,42 @@ void SetScriptPropValue(const Value& content, std::string_view path, const Value
 }
 
 value::FunctionPtr GetPropertiesFunction() {
-  static const char key = 0;
-  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return core::BindFunction("GetProperties", [](const Value& content, const Value& kind) {
-      const std::string* text = kind.asString();
-      return GetProperties(content, text ? std::string_view(*text) : std::string_view());
-    });
+  return core::BindFunction("GetProperties", [](const Value& content, const Value& kind) {
+    const std::string* text = kind.asString();
+    return GetProperties(content, text ? std::string_view(*text) : std::string_view());
   });
 }
 
 value::FunctionPtr GetScriptPropValueFunction() {
-  static const char key = 0;
-  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return core::BindFunction("GetScriptPropValue", [](const Value& content, const Value& path) {
-      return GetScriptPropValue(content, value::ToText(path));
-    });
+  return core::BindFunction("GetScriptPropValue", [](const Value& content, const Value& path) {
+    return GetScriptPropValue(content, value::ToText(path));
+  });
+}
+
+value::FunctionPtr GetScriptPropValueFunction(const value::ClassTable& classes) {
+  return core::BindFunction("GetScriptPropValue", [&classes](const Value& content, const Value& path) {
+    return GetScriptPropValue(classes, content, value::ToText(path));
   });
 }
 
 value::FunctionPtr SetScriptPropValueFunction() {
-  static const char key = 0;
-  return runtime::Current().Local<value::FunctionPtr>(&key, [] {
-    return core::BindFunction("SetScriptPropValue",
-                              [](const Value& content, const Value& path, const Value& value) {
-                                SetScriptPropValue(content, value::ToText(path), value);
-                              });
-  });
+  return core::BindFunction("SetScriptPropValue",
+                            [](const Value& content, const Value& path, const Value& value) {
+                              SetScriptPropValue(content, value::ToText(path), value);
+                            });
+}
+
+value::FunctionPtr SetScriptPropValueFunction(const value::ClassTable& classes) {
+  return core::BindFunction("SetScriptPropValue",
+                            [&classes](const Value& content, const Value& path, const Value& value) {
+                              SetScriptPropValue(classes, content, value::ToText(path), value);
+                            });
 }
 
 void InstallContentPropertyPaths(value::ClassTable& extensions) {
   const value::NativeTypeRecord& content = IContent::Type();
-  for (const Operation& op :
-       {GetPropertiesFunction(), GetScriptPropValueFunction(), SetScriptPropValueFunction()})
+  for (const Operation& op : {GetPropertiesFunction(), GetScriptPropValueFunction(extensions),
+                              SetScriptPropValueFunction(extensions)})
     extensions.InstallOperation(kContentExtension, content, op->name, [op](const Operation&) { return op; });
 }
 

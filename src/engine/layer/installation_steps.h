@@ -31,10 +31,11 @@ void InstallComponentExtensions(runtime::Runtime& runtime);
 //    class, the particle node class (which loads the generic node class and, with it, the per-type
 //    bundle hooks); and the bundle field writers of "Layer" and "LayerMask".
 void InstallSceneExtension(runtime::Runtime& runtime, bool editor);
-void LoadSpineNodeClass();     // SpineAnimationNode and its bundle hooks (sets SceneNodeClasses().spine)
-void LoadParticleNodeClass();  // the particle actor (sets SceneNodeClasses().particle, the ParticleNode
-                               // member)
-void LoadGenericNodeClass();   // empty until the generic node and the per-type bundle hooks land
+// SpineAnimationNode and its bundle hooks (sets SceneNodeClasses().spine).
+void LoadSpineNodeClass(runtime::Runtime& runtime);
+// The particle actor (sets SceneNodeClasses().particle, the ParticleNode member).
+void LoadParticleNodeClass(runtime::Runtime& runtime);
+void LoadGenericNodeClass();  // empty until the generic node and the per-type bundle hooks land
 
 // 5. String extension: tovector on the string utilities (the one definition in core/helpers/text.h).
 void InstallStringExtension();
@@ -42,8 +43,8 @@ void InstallStringExtension();
 // 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
 //    two set SceneNodeClasses().renderText / readUVInfo).
 void InstallNodeLifecycle(runtime::Runtime& runtime);
-void InstallTextNode();
-void InstallSDFTextNode();
+void InstallTextNode(runtime::Runtime& runtime);
+void InstallSDFTextNode(runtime::Runtime& runtime);
 
 // 7. Native modules: the head-pose module "pnpestimates" (required: without it the layer does not
 //    install), then "augmentedreality". False when the head-pose module is missing.
@@ -55,10 +56,10 @@ bool isNativeModuleAvailable(std::string_view name);
 // 8. Module members: GenericNode, ParticleNode (the classes of step 4), each taken from
 //    ModuleMemberSources() when its feature has set it, and DeviceResource (the device-resource
 //    registry, InstallDeviceResource).
-void AttachModuleMembers(EngineModule& module);
+void AttachModuleMembers(runtime::Runtime& runtime, EngineModule& module);
 struct ModuleMemberSources {
   std::function<value::Value()> GenericNode, ParticleNode;
 };
-ModuleMemberSources& LayerModuleMembers();
+ModuleMemberSources& LayerModuleMembers(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

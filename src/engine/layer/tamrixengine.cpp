@@ -69,11 +69,11 @@ void Install(runtime::Runtime& runtime) {
       run("scene extension", always([&runtime, editor] { InstallSceneExtension(runtime, editor); })) &&
       run("string extension", always(InstallStringExtension)) && run("node extensions", always([&runtime] {
                                                                        InstallNodeLifecycle(runtime);
-                                                                       InstallTextNode();
-                                                                       InstallSDFTextNode();
+                                                                       InstallTextNode(runtime);
+                                                                       InstallSDFTextNode(runtime);
                                                                      })) &&
       run("native modules", LoadNativeModules) &&
-      run("module members", always([&module] { AttachModuleMembers(module); }));
+      run("module members", always([&runtime, &module] { AttachModuleMembers(runtime, module); }));
   module.installed_ = complete;
   // Stopped by a missing native module, the layer is not installed: installing it again resumes.
   if (!complete) runtime.StopInstall(kLibrary.name);

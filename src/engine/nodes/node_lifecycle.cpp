@@ -102,12 +102,11 @@ void BindEngineNodeOperations(value::ClassTable& ext) {
   bind("GetHostScene", [](Node& n) { return n.GetHostScene(); });
 }
 
-value::TablePtr CloneNode(const NodePtr& node) {
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
+value::TablePtr CloneNode(BundleSystem& system, BundleLoader& loader, const NodePtr& node) {
   value::TablePtr memory = system.SerializeToMemoryTable(Value(node));
   ScenePtr scene = node->GetHostScene();
-  auto result = runtime::Current().Get<BundleLoader>().DeserializeFromMemoryTable(
-      memory, core::bundle::DeserializeMode::Prefab, scene ? Value(scene) : Value());
+  auto result = loader.DeserializeFromMemoryTable(memory, core::bundle::DeserializeMode::Prefab,
+                                                  scene ? Value(scene) : Value());
   value::TablePtr nodes = result.nodes ? result.nodes : value::Table::Make();
   if (nodes->length() == 0) return nodes;
   auto copy = nodes->at(nodes->length()).asHandleOf<Node>();
@@ -145,8 +144,11 @@ void CallInstance(const Value& instance, std::string_view name, Values args) {
 }
 
 void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
+  RunComponentHook(runtime::Current().Get<BundleSystem>(), kind, component);
+}
+
+void RunComponentHook(const BundleSystem& system, ComponentHookKind kind, const ComponentPtr& component) {
   if (!component || component->isReleased()) return;
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   const std::string typeName = component->GetTypeName();
   const ComponentHook* hook =
       kind == ComponentHookKind::LoadFinished  ? system.FindDeserializeFinished(typeName)
@@ -166,17 +168,35 @@ void SaveStarted(const BundleSystem& bundles, const Node& node) {
       break;
     }
   if (!hooked) return;
-  for (const ComponentPtr& c : ComponentsOf(node)) RunComponentHook(ComponentHookKind::SaveStarted, c);
+  for (const ComponentPtr& c : ComponentsOf(node))
+    RunComponentHook(bundles, ComponentHookKind::SaveStarted, c);
 }
 
-void FinishComponents(const NodePtr& node, bool awake) {
+namespace {
+
+// The end-of-load pass with `run` running a component's load-finished hook.
+template <class RunHook>
+void FinishComponentsWith(const NodePtr& node, bool awake, const RunHook& run) {
   if (!node || node->isReleased()) return;
   for (const ComponentPtr& c : ComponentsOf(*node)) {
-    RunComponentHook(ComponentHookKind::LoadFinished, c);
+    run(c);
     if (!awake) continue;
     CallComponent(c, ops::kAwake);
     ForEachInstance(c, ops::kAwake, {});
   }
+}
+
+}  // namespace
+
+void FinishComponents(const NodePtr& node, bool awake) {
+  FinishComponentsWith(node, awake,
+                       [](const ComponentPtr& c) { RunComponentHook(ComponentHookKind::LoadFinished, c); });
+}
+
+void FinishComponents(const BundleSystem& bundles, const NodePtr& node, bool awake) {
+  FinishComponentsWith(node, awake, [&bundles](const ComponentPtr& c) {
+    RunComponentHook(bundles, ComponentHookKind::LoadFinished, c);
+  });
 }
 
 void ListedBesideActor(const NodePtr& node) {
@@ -212,9 +232,9 @@ void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
                   for (const ComponentPtr& c : ComponentsOf(*n))
                     ForEachInstance(c, ops::kAfterRender, {Num(t.value_or(0.0))});
                 }));
-  InstallOnNode(classes, ops::kOnDeserializeFinished,
-                without([](const NodePtr& n) { FinishComponents(n, true); }));
   BundleSystem& bundles = rt.Get<BundleSystem>();
+  InstallOnNode(classes, ops::kOnDeserializeFinished,
+                without([&bundles](const NodePtr& n) { FinishComponents(bundles, n, true); }));
   InstallOnNode(classes, ops::kOnSerializeStarted,
                 without([&bundles](const NodePtr& n) { SaveStarted(bundles, *n); }));
   // The component's Destroy runs before the engine's own deletion (which answers whether it deleted).
@@ -241,7 +261,9 @@ void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
                   for (const NodePtr& child : children)
                     CallOperation(Value(child), ops::kSetHostPrefabPathInEdSc, {path});
                 }));
-  InstallOnNode(classes, ops::kClone, without([](const NodePtr& n) { return CloneNode(n); }));
+  InstallOnNode(classes, ops::kClone, without([&bundles, &loader = rt.Get<BundleLoader>()](const NodePtr& n) {
+                  return CloneNode(bundles, loader, n);
+                }));
 
   // The loader finishes engine nodes through the operation, and the writer's passes go over engine
   // trees. Both run the lifecycle's own body straight when that is the operation in force for the
@@ -251,7 +273,7 @@ void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
   if (classes.OwnerOf(Node::Type(), ops::kOnDeserializeFinished) == std::string(kNodeLifecycle))
     ownFinish = classes.FindOperation(&Node::Type(), ops::kOnDeserializeFinished);
   rt.Get<BundleLoader>().SetFinishNotifier(
-      [&classes, ownFinish,
+      [&classes, &bundles, ownFinish,
        slot = std::make_shared<value::OperationSlot>(ops::kOnDeserializeFinished)](const Value& object) {
         // A node of the node class itself is told by its type record, without a cast through the class tree.
         const value::NativeObject* native = object.handlePointer();
@@ -260,7 +282,7 @@ void InstallNodeLifecycleOperations(runtime::Runtime& rt) {
                            : object.asHandleOf<Node>();
         if (!node || node->isReleased()) return;
         if (ownFinish && slot->Resolve(classes, node->RTTI()) == ownFinish)
-          FinishComponents(node, true);
+          FinishComponents(bundles, node, true);
         else
           CallOperation(classes, object, ops::kOnDeserializeFinished);
       });

@@ -24,6 +24,10 @@
 #include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
+namespace glimmora::core::bundle {
+class BundleSystem;
+}  // namespace glimmora::core::bundle
+
 namespace glimmora::engine {
 
 inline constexpr std::string_view kNodeLifecycle = "node lifecycle";
@@ -36,10 +40,14 @@ value::TablePtr InstancesOf(const ComponentPtr& component);
 // Calls the instance's operation when it offers one (field lookup).
 void CallInstance(const value::Value& instance, std::string_view name, value::Values args = {});
 // The bundle system's component hook of that kind for the component's type name, called with the
-// component and an absent second value; nothing when none is registered.
+// component and an absent second value; nothing when none is registered. The hooks are those of the
+// bundle system given, or of the current runtime's.
 enum class ComponentHookKind { LoadFinished, SaveStarted, SaveFinished };
+void RunComponentHook(const core::bundle::BundleSystem& bundles, ComponentHookKind kind,
+                      const ComponentPtr& component);
 void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component);
 // The end-of-load pass over a node's components (awake false: the hooks only).
+void FinishComponents(const core::bundle::BundleSystem& bundles, const NodePtr& node, bool awake);
 void FinishComponents(const NodePtr& node, bool awake);
 
 // A native node that the loader lists beside its actor (the node reader lists version-2 nodes

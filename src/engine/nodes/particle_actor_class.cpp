@@ -74,8 +74,8 @@ value::ClassPtr MakeParticleNodeClass(value::ClassTable& classes) {
 }
 
 // The shader slots of the particle shaders, in their order.
-void RegisterParticleSlots() {
-  auto& materials = runtime::Current().Get<tc::Engine>().GetMaterialSystem();
+void RegisterParticleSlots(tc::Engine& engine) {
+  auto& materials = engine.GetMaterialSystem();
   for (const char* name : {"COLOR_ALPHA", "EMITTER_AGE", "PARTICLE_COLOR", "PARTICLE_OFFEET",
                            "PARTICLE_SPEED", "PARTICLE_STRETCH"})
     materials.NewParameterSlot(tc::INTERNAL, name);
@@ -115,6 +115,10 @@ std::shared_ptr<ParticleActor> ParticleActor::Make(const value::ClassTable& clas
 }
 
 void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
+  FillStoredEmitter(runtime::Current().Get<value::ClassTable>(), object, attributes);
+}
+
+void FillStoredEmitter(const value::ClassTable& classes, const Value& object, const Value& attributes) {
   auto emitter = object.asHandleOf<tc::CPUEmitter>();
   const value::Table* map = attributes.tablePointer();
   if (!emitter || !map) return;
@@ -122,7 +126,7 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
     const std::string* name = key.asString();
     if (!name) continue;
     if (*name != "Layer") {
-      runtime::Current().Get<value::ClassTable>().Set(*emitter, *name, value);
+      classes.Set(*emitter, *name, value);
       continue;
     }
     const std::string* text = value.asString();
@@ -137,18 +141,27 @@ void FillStoredEmitter(const Value& object, const Value& attributes, const Value
   }
 }
 
-void InstallParticleActor() {
-  RegisterParticleSlots();  // an engine reset forgets the slots; every load of the module registers them
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallParticleActor(runtime::Runtime& runtime) {
+  // An engine reset forgets the slots; every load of the module registers them.
+  RegisterParticleSlots(runtime.Get<tc::Engine>());
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   DescribeParticleActorClass(classes);
   // The bundle system keeps the hooks; it refuses a second hook for a type name.
-  auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
-  if (!system.FindMemberFiller("CPUEmitter")) system.OnDeserialize("CPUEmitter", FillStoredEmitter);
+  auto& system = runtime.Get<core::bundle::BundleSystem>();
+  if (!system.FindMemberFiller("CPUEmitter"))
+    system.OnDeserialize("CPUEmitter",
+                         [&classes](const Value& object, const Value& attributes, const Value&) {
+                           FillStoredEmitter(classes, object, attributes);
+                         });
   if (!system.FindMemberFiller("ParticleNode")) system.OnDeserialize("ParticleNode", FillStoredActor);
-  SceneNodeClasses().particle = [&classes](const ScenePtr& scene) {
+  SceneNodeClasses(runtime).particle = [&classes](const ScenePtr& scene) {
     return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(classes, scene)));
   };
-  LayerModuleMembers().ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
+  LayerModuleMembers(runtime).ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
+}
+
+void InstallParticleActor() {
+  InstallParticleActor(runtime::Current());
 }
 
 }  // namespace glimmora::engine

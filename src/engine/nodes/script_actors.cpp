@@ -182,16 +182,16 @@ const value::ClassPtr& JointNode::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<JointNode>();
 }
 
-void InstallScriptActors() {
+void InstallScriptActors(runtime::Runtime& runtime) {
   static const char installed = 0;
-  if (!runtime::Current().Once(&installed)) return;
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+  if (!runtime.Once(&installed)) return;
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   DescribeGenericNodeClass(classes);
   DescribeJointNodeClass(classes);
-  auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
+  auto& system = runtime.Get<core::bundle::BundleSystem>();
   system.OnDeserialize("GenericNode", FillActor);
   system.OnDeserialize("JointNode", FillActor);
-  LayerModuleMembers().GenericNode = [&classes] { return Value(GenericNode::Class(classes)); };
+  LayerModuleMembers(runtime).GenericNode = [&classes] { return Value(GenericNode::Class(classes)); };
 }
 
 }  // namespace glimmora::engine

@@ -19,6 +19,7 @@
 // reader listed the native node too (version 2), the loader's pass over the node finishes the
 // components and the actor's pass of that load does nothing, so they are finished once.
 #include "core/nodes/actor_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table_fwd.h"
 
 namespace glimmora::engine {
@@ -44,6 +45,6 @@ void AttachStoredChildNodes(core::ActorNode& actor, const value::Value& attribut
 
 // Registers both classes and their bundle fillers (once), and offers GenericNode as a member of the
 // engine module.
-void InstallScriptActors();
+void InstallScriptActors(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

@@ -203,15 +203,15 @@ const value::ClassPtr& SpineAnimationNode::Class(const value::ClassTable& classe
   return classes.ScriptClass<SpineAnimationNode>();
 }
 
-void InstallSpineAnimationNode() {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallSpineAnimationNode(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   DescribeSpineAnimationNodeClass(classes);
   // The hooks live as long as the bundle system that holds them: registered once for it.
-  auto& system = runtime::Current().Get<core::bundle::BundleSystem>();
+  auto& system = runtime.Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("SpineAnimationNode"))
     system.OnDeserialize("SpineAnimationNode", FillSpineActor);
   if (!system.FindMemberFiller("SpineNode")) system.OnDeserialize("SpineNode", FillSpineNode);
-  SceneNodeClasses().spine = [&classes](const ScenePtr& scene) {
+  SceneNodeClasses(runtime).spine = [&classes](const ScenePtr& scene) {
     return Value(core::Construct(SpineAnimationNode::Class(classes), {Value(scene)}));
   };
 }

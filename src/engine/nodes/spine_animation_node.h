@@ -13,6 +13,7 @@
 // "SpineNode" assigns the stored members (Layer from its text; Components not assigned), makes the
 // node's resource and starts its first animation looping with no delay.
 #include "core/nodes/actor_node.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table_fwd.h"
 
 namespace glimmora::engine {
@@ -26,6 +27,6 @@ class SpineAnimationNode : public core::ActorNode {
 void DescribeSpineAnimationNodeClass(value::ClassTable& classes);
 
 // Registers the class and both bundle hooks (once) and sets the scene's Spine node factory.
-void InstallSpineAnimationNode();
+void InstallSpineAnimationNode(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

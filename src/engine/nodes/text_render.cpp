@@ -93,8 +93,8 @@ void RenderSDFTextNode(const NodePtr& node) {
   ReplaceBuffers(*render, BuildSDFTextNodeMesh(sdf->GetUVList(sdf->Text), sdf->Italic));
 }
 
-void InstallTextRendering() {
-  NodeClassFactories& classes = SceneNodeClasses();
+void InstallTextRendering(runtime::Runtime& runtime) {
+  NodeClassFactories& classes = SceneNodeClasses(runtime);
   classes.renderText = [](const NodePtr& node) {
     const value::Value handle(node);
     if (node && HasOperation(handle, kRenderText)) CallOperation(handle, kRenderText);
@@ -107,8 +107,8 @@ void InstallTextRendering() {
 namespace {
 
 template <class T>
-void InstallRenderText(std::string_view extension, void (*render)(const NodePtr&)) {
-  value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+void InstallRenderText(value::ClassTable& classes, std::string_view extension,
+                       void (*render)(const NodePtr&)) {
   classes.InstallOperation(extension, T::Type(), kRenderText, [&classes, render](const Operation&) {
     return value::BindOperation<T>(classes, T::Type().name(), kRenderText,
                                    [render](const std::shared_ptr<T>& node) { render(node); });
@@ -117,12 +117,12 @@ void InstallRenderText(std::string_view extension, void (*render)(const NodePtr&
 
 }  // namespace
 
-void InstallTextNodeRenderText() {
-  InstallRenderText<TextNode>("textnode", &RenderTextNode);
+void InstallTextNodeRenderText(runtime::Runtime& runtime) {
+  InstallRenderText<TextNode>(runtime.Get<value::ClassTable>(), "textnode", &RenderTextNode);
 }
 
-void InstallSDFTextNodeRenderText() {
-  InstallRenderText<SDFTextNode>("sdftextnode", &RenderSDFTextNode);
+void InstallSDFTextNodeRenderText(runtime::Runtime& runtime) {
+  InstallRenderText<SDFTextNode>(runtime.Get<value::ClassTable>(), "sdftextnode", &RenderSDFTextNode);
 }
 
 }  // namespace glimmora::engine

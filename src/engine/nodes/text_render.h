@@ -14,6 +14,7 @@
 
 #include "engine/nodes/glyph_mesh.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::engine {
 
@@ -45,9 +46,9 @@ void RenderSDFTextNode(const tamrixcore::NodePtr& node);
 
 // SceneNodeClasses().renderText calls the node's operation "RenderText" by name (so a replacement is
 // honoured); readUVInfo is the SDF node's ReadUVInfo.
-void InstallTextRendering();
+void InstallTextRendering(runtime::Runtime& runtime);
 // The operation "RenderText" (no arguments, no answer) on the native classes TextNode and SDFTextNode.
-void InstallTextNodeRenderText();
-void InstallSDFTextNodeRenderText();
+void InstallTextNodeRenderText(runtime::Runtime& runtime);
+void InstallSDFTextNodeRenderText(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

@@ -15,10 +15,6 @@ namespace {
 using tamrixcore::OrvelCache;
 using value::Value;
 
-OrvelCache& Cache() {
-  return runtime::Current().Get<OrvelCache>();
-}
-
 std::string KeyOf(const char* operation, const Value& key) {
   if (!key.isString()) throw value::Error(std::string(operation) + ": the key must be a text");
   return *key.asString();
@@ -41,62 +37,69 @@ void Operation(const value::TablePtr& m, const char* name, F f) {
   m->rawset(name, Value(core::BindFunction(name, std::move(f))));
 }
 
+const char kModuleKey = 0;
+
 }  // namespace
 
-const value::TablePtr& OrvelCacheModule() {
-  static const char key = 0;
-  return runtime::Current().Local<value::TablePtr>(&key, [] {
+const value::TablePtr& OrvelCacheModule(runtime::Runtime& runtime) {
+  return runtime.Local<value::TablePtr>(&kModuleKey, [&runtime] {
+    // The cache is the runtime's, found when an operation runs.
+    const auto cache = [&runtime]() -> OrvelCache& { return runtime.Get<OrvelCache>(); };
     auto m = value::Table::Make();
-    Operation(m, "GetStickerPositionCache", [](const Value&, const Value& k) {
-      return Held(Cache().GetStickerPositionCache(KeyOf("GetStickerPositionCache", k)));
+    Operation(m, "GetStickerPositionCache", [cache](const Value&, const Value& k) {
+      return Held(cache().GetStickerPositionCache(KeyOf("GetStickerPositionCache", k)));
     });
-    Operation(m, "PushStickerPositionCache", [](const Value&, const Value& k, const Value& v) {
+    Operation(m, "PushStickerPositionCache", [cache](const Value&, const Value& k, const Value& v) {
       const char* op = "PushStickerPositionCache";
-      Cache().PushStickerPositionCache(KeyOf(op, k), Given<maths::vector3>(op, v, "3-vector"));
+      cache().PushStickerPositionCache(KeyOf(op, k), Given<maths::vector3>(op, v, "3-vector"));
     });
-    Operation(m, "ClearStickerPositionCachee", [](const Value&, const Value& k) {
-      Cache().ClearStickerPositionCachee(KeyOf("ClearStickerPositionCachee", k));
+    Operation(m, "ClearStickerPositionCachee", [cache](const Value&, const Value& k) {
+      cache().ClearStickerPositionCachee(KeyOf("ClearStickerPositionCachee", k));
     });
-    Operation(m, "GetStickerScaleCache", [](const Value&, const Value& k) {
-      return Held(Cache().GetStickerScaleCache(KeyOf("GetStickerScaleCache", k)));
+    Operation(m, "GetStickerScaleCache", [cache](const Value&, const Value& k) {
+      return Held(cache().GetStickerScaleCache(KeyOf("GetStickerScaleCache", k)));
     });
-    Operation(m, "PushStickerScaleCache", [](const Value&, const Value& k, const Value& v) {
+    Operation(m, "PushStickerScaleCache", [cache](const Value&, const Value& k, const Value& v) {
       const char* op = "PushStickerScaleCache";
-      Cache().PushStickerScaleCache(KeyOf(op, k), Given<maths::vector3>(op, v, "3-vector"));
+      cache().PushStickerScaleCache(KeyOf(op, k), Given<maths::vector3>(op, v, "3-vector"));
     });
-    Operation(m, "ClearStickerScaleCache", [](const Value&, const Value& k) {
-      Cache().ClearStickerScaleCache(KeyOf("ClearStickerScaleCache", k));
+    Operation(m, "ClearStickerScaleCache", [cache](const Value&, const Value& k) {
+      cache().ClearStickerScaleCache(KeyOf("ClearStickerScaleCache", k));
     });
-    Operation(m, "GetStickerRotationache", [](const Value&, const Value& k) {
-      return Held(Cache().GetStickerRotationache(KeyOf("GetStickerRotationache", k)));
+    Operation(m, "GetStickerRotationache", [cache](const Value&, const Value& k) {
+      return Held(cache().GetStickerRotationache(KeyOf("GetStickerRotationache", k)));
     });
-    Operation(m, "PushStickerRotationache", [](const Value&, const Value& k, const Value& v) {
+    Operation(m, "PushStickerRotationache", [cache](const Value&, const Value& k, const Value& v) {
       const char* op = "PushStickerRotationache";
-      Cache().PushStickerRotationache(KeyOf(op, k), Given<maths::Quaternion>(op, v, "quaternion"));
+      cache().PushStickerRotationache(KeyOf(op, k), Given<maths::Quaternion>(op, v, "quaternion"));
     });
-    Operation(m, "ClearStickerRotationache", [](const Value&, const Value& k) {
-      Cache().ClearStickerRotationache(KeyOf("ClearStickerRotationache", k));
+    Operation(m, "ClearStickerRotationache", [cache](const Value&, const Value& k) {
+      cache().ClearStickerRotationache(KeyOf("ClearStickerRotationache", k));
     });
-    Operation(m, "GetStickerTexCache", [](const Value&, const Value& k) {
+    Operation(m, "GetStickerTexCache", [cache](const Value&, const Value& k) {
       auto list = value::Table::Make();
-      for (const std::string& path : Cache().GetStickerTexCache(KeyOf("GetStickerTexCache", k)))
+      for (const std::string& path : cache().GetStickerTexCache(KeyOf("GetStickerTexCache", k)))
         list->push(Value(path));
       return Value(list);
     });
-    Operation(m, "PushStickerTexCache", [](const Value&, const Value& k, const Value& path) {
+    Operation(m, "PushStickerTexCache", [cache](const Value&, const Value& k, const Value& path) {
       const char* op = "PushStickerTexCache";
       if (!path.isString()) throw value::Error(std::string(op) + ": the path must be a text");
-      Cache().PushStickerTexCache(KeyOf(op, k), *path.asString());
+      cache().PushStickerTexCache(KeyOf(op, k), *path.asString());
     });
-    Operation(m, "ClearStickerTexCache", [](const Value&, const Value& k) {
-      Cache().ClearStickerTexCache(KeyOf("ClearStickerTexCache", k));
+    Operation(m, "ClearStickerTexCache", [cache](const Value&, const Value& k) {
+      cache().ClearStickerTexCache(KeyOf("ClearStickerTexCache", k));
     });
     return m;
   });
 }
 
-void InstallOrvelCache(EngineModule& engineModule) {
-  engineModule.members()->rawset("OrvelCache", Value(OrvelCacheModule()));
+const value::TablePtr& OrvelCacheModule() {
+  return OrvelCacheModule(runtime::Current());
+}
+
+void InstallOrvelCache(runtime::Runtime& runtime, EngineModule& engineModule) {
+  engineModule.members()->rawset("OrvelCache", Value(OrvelCacheModule(runtime)));
 }
 
 }  // namespace glimmora::engine

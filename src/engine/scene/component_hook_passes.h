@@ -6,7 +6,9 @@
 // them.
 #include <functional>
 #include <memory>
+
 #include "engine/layer/tamrixcore_names.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::engine {
 
@@ -15,7 +17,8 @@ struct ComponentHookPasses {
   std::function<void(const std::shared_ptr<Scene>&, double)> late;
 };
 
-// The passes in force (one set per runtime).
+// The passes in force (one set per runtime): the runtime's, or the current runtime's.
+ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime);
 ComponentHookPasses& SceneHookPasses();
 
 }  // namespace glimmora::engine

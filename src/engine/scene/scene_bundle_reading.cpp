@@ -15,14 +15,22 @@ std::optional<core::bundle::DeserializeMode> ModeOf(const value::Value& mode) {
   return std::nullopt;
 }
 
-}  // namespace
-
-void UseEditorBundleReading() {
-  SceneBundleReader() = [](const std::string& buffer, const ScenePtr& scene, const value::Value& mode) {
+BundleSceneReader EditorBundleReader() {
+  return [](const std::string& buffer, const ScenePtr& scene, const value::Value& mode) {
     value::TablePtr nodes =
         bundle_loading::EditorBundleOperations().DeSerialize(buffer, value::Value(scene), ModeOf(mode));
     return nodes ? nodes : value::Table::Make();
   };
+}
+
+}  // namespace
+
+void UseEditorBundleReading() {
+  SceneBundleReader() = EditorBundleReader();
+}
+
+void UseEditorBundleReading(runtime::Runtime& runtime) {
+  SceneBundleReader(runtime) = EditorBundleReader();
 }
 
 }  // namespace glimmora::engine

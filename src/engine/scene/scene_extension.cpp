@@ -29,23 +29,32 @@ using value::Num;
 using value::Value;
 using value::Values;
 
+namespace {
+const char kHookPassesKey = 0, kNodeClassesKey = 0, kBundleReaderKey = 0;
+}  // namespace
+
+ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime) {
+  return runtime.Local<ComponentHookPasses>(&kHookPassesKey, [] { return ComponentHookPasses{}; });
+}
+
 ComponentHookPasses& SceneHookPasses() {
-  static const char key = 0;
-  return runtime::Current().Local<ComponentHookPasses>(&key, [] { return ComponentHookPasses{}; });
+  return SceneHookPasses(runtime::Current());
+}
+
+NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
+  return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
 }
 
 NodeClassFactories& SceneNodeClasses() {
-  static const char key = 0;
-  return runtime::Current().Local<NodeClassFactories>(&key, [] { return NodeClassFactories{}; });
+  return SceneNodeClasses(runtime::Current());
+}
+
+BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime) {
+  return runtime.Local<BundleSceneReader>(&kBundleReaderKey, [] { return BundleSceneReader{}; });
 }
 
 BundleSceneReader& SceneBundleReader() {
-  static const char key = 0;
-  return runtime::Current().Local<BundleSceneReader>(&key, [] { return BundleSceneReader{}; });
-}
-
-bool EditorAdvancedShading() {
-  return runtime::Current().Get<Engine>().GetFramework().IsEditorAdvancedShading();
+  return SceneBundleReader(runtime::Current());
 }
 
 namespace {
@@ -124,7 +133,7 @@ NodePtr EditorNode(const ScenePtr& scene, const char* name) {
   return node;
 }
 
-NodePtr MakeGrid(const ScenePtr& scene) {
+NodePtr MakeGrid(const tamrixcore::Framework& framework, const ScenePtr& scene) {
   NodePtr grid = EditorNode(scene, "Grid");
   if (!grid) return nullptr;
   auto render = std::dynamic_pointer_cast<RenderComponent>(grid->CreateComponent(CT_RENDER));
@@ -152,8 +161,9 @@ NodePtr MakeGrid(const ScenePtr& scene) {
   render->PushMetadata(
       std::make_shared<RenderObjectMeshMetadata>(RM_LINES, vertices, MU_DYNAMIC, indices, MU_STATIC));
   render->CreateResource();
-  const maths::vector4 colour = EditorAdvancedShading() ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
-                                                        : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
+  const maths::vector4 colour = framework.IsEditorAdvancedShading()
+                                    ? maths::vector4(0.214f, 0.214f, 0.214f, 1.0f)
+                                    : maths::vector4(0.5f, 0.5f, 0.5f, 1.0f);
   render->SetParameter("POINT_COLOR", Value(colour));
   return grid;
 }
@@ -180,7 +190,8 @@ struct EditorCameraSpec {
   std::optional<int> resourceType;  // left as the engine made it when absent
 };
 
-NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
+NodePtr MakeEditorCamera(const tamrixcore::Framework& framework, const ScenePtr& scene,
+                         const EditorCameraSpec& spec) {
   NodePtr node = EditorNode(scene, spec.name);
   if (!node) return nullptr;
   auto camera = std::dynamic_pointer_cast<CameraComponent>(node->CreateComponent(CT_CAMERA));
@@ -196,8 +207,8 @@ NodePtr MakeEditorCamera(const ScenePtr& scene, const EditorCameraSpec& spec) {
   } else {
     camera->CreatePerspectiveProjection(0.1f, 100.0f);
     camera->CreateRealCameraProjection(0.1f, 100.0f);
-    camera->SetClearColor(EditorAdvancedShading() ? maths::Color{0.032f, 0.032f, 0.032f, 1.0f}
-                                                  : maths::Color{0.2f, 0.2f, 0.2f, 1.0f});
+    camera->SetClearColor(framework.IsEditorAdvancedShading() ? maths::Color{0.032f, 0.032f, 0.032f, 1.0f}
+                                                              : maths::Color{0.2f, 0.2f, 0.2f, 1.0f});
   }
   camera->Recalculate();
   camera->Activate();
@@ -224,12 +235,12 @@ using HookPass = std::function<void(const std::shared_ptr<Scene>&, double)> Comp
 
 // OnUpdate and OnLateUpdate (list, t): the engine's own with t, then the hook registry's pass, then
 // the scripts' operation of that name with t.
-void InstallFramePass(value::ClassTable& classes, const char* name, HookPass pass,
-                      const char* scriptOperation) {
-  InstallOn(classes, name, [=, &classes](Operation kept) {
-    return Op(classes, name, [=](const ScenePtr& scene, const Value& scripts, const Value& t) {
+void InstallFramePass(value::ClassTable& classes, const ComponentHookPasses& passes, const char* name,
+                      HookPass pass, const char* scriptOperation) {
+  InstallOn(classes, name, [=, &classes, &passes](Operation kept) {
+    return Op(classes, name, [=, &passes](const ScenePtr& scene, const Value& scripts, const Value& t) {
       CallKept(kept, {Value(scene), t});
-      if (const auto& run = SceneHookPasses().*pass) run(scene, Seconds(t));
+      if (const auto& run = passes.*pass) run(scene, Seconds(t));
       ForEachScript(scripts, scriptOperation, {t});
     });
   });
@@ -278,13 +289,14 @@ void InstallScriptOperations(value::ClassTable& classes) {
 
 // A scene's frame: its update (scripts started, updated, late-updated around the engine's steps) and
 // its after-render step.
-void InstallFrameOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallFrameOperations(value::ClassTable& classes, const EngineSceneOperations& engine,
+                            const ComponentHookPasses& passes) {
   const Operation engineAfterUpdate = engine.afterUpdate;
   const Operation enginePreRender = engine.preRender;
   const Operation engineAfterRender = engine.afterRender;
   const Operation engineUpdateTime = engine.updateTime;
-  InstallFramePass(classes, ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
-  InstallFramePass(classes, ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
+  InstallFramePass(classes, passes, ops::kOnUpdate, &ComponentHookPasses::update, ops::kUpdate);
+  InstallFramePass(classes, passes, ops::kOnLateUpdate, &ComponentHookPasses::late, ops::kLateUpdate);
   // The scene's own operations that the frame calls are slots: each resolved once, and again only
   // after an extension changed the class table, so a replacement installed later is still honoured.
   struct FrameSlots {
@@ -339,7 +351,8 @@ void InstallNodeDeletion(value::ClassTable& classes, const EngineSceneOperations
 }
 
 // Generic, text and SDF text nodes made ready to draw.
-void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperations& engine,
+                           const NodeClassFactories& factories) {
   const Operation engineCreateNode = engine.createNode;
   InstallOn(classes, ops::kCreateGenericNode, [=, &classes](Operation) {
     return Op(classes, ops::kCreateGenericNode, [=](const ScenePtr& scene) -> Values {
@@ -350,70 +363,73 @@ void InstallTextNodeMakers(value::ClassTable& classes, const EngineSceneOperatio
       return {Value(node)};
     });
   });
-  InstallOn(classes, ops::kCreateTextNode, [=, &classes](Operation) {
-    return Op(
-        classes, ops::kCreateTextNode, [=](const ScenePtr& scene, const std::string& fontPath) -> Values {
-          auto node =
-              std::dynamic_pointer_cast<TextNode>(EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
-          if (!node) return {};
-          auto font = std::make_shared<PathMetadata>(fontPath);
-          font->SetSceneID(scene->GetStaticID());
-          node->PushMetadata(font);
-          node->CreateResource();
-          node->Size = maths::vector2(50.0f, 50.0f);
-          node->FontSize = 50;
-          node->Text = "Text";
-          SetUpTextRender(node, "comm:documents/material/font2d.mat");
-          RenderTextOf(node);
-          return {Value(node)};
-        });
+  InstallOn(classes, ops::kCreateTextNode, [=, &classes, &factories](Operation) {
+    return Op(classes, ops::kCreateTextNode,
+              [=, &factories](const ScenePtr& scene, const std::string& fontPath) -> Values {
+                auto node = std::dynamic_pointer_cast<TextNode>(
+                    EngineCreateNode(engineCreateNode, scene, CT_TEXT_NODE));
+                if (!node) return {};
+                auto font = std::make_shared<PathMetadata>(fontPath);
+                font->SetSceneID(scene->GetStaticID());
+                node->PushMetadata(font);
+                node->CreateResource();
+                node->Size = maths::vector2(50.0f, 50.0f);
+                node->FontSize = 50;
+                node->Text = "Text";
+                SetUpTextRender(node, "comm:documents/material/font2d.mat");
+                if (factories.renderText) factories.renderText(node);
+                return {Value(node)};
+              });
   });
-  InstallOn(classes, ops::kCreateSDFTextNode, [=, &classes](Operation) {
+  InstallOn(classes, ops::kCreateSDFTextNode, [=, &classes, &factories](Operation) {
     return Op(classes, ops::kCreateSDFTextNode,
-              [=](const ScenePtr& scene, const std::string& fontPath, const std::string& png) -> Values {
+              [=, &factories](const ScenePtr& scene, const std::string& fontPath,
+                              const std::string& png) -> Values {
                 auto node = std::dynamic_pointer_cast<SDFTextNode>(
                     EngineCreateNode(engineCreateNode, scene, CT_SDF_TEXT_NODE));
                 if (!node) return {};
                 node->FontPath = fontPath;
                 node->PicturePath = png;
                 node->Text = "Text";
-                if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+                if (factories.readUVInfo) factories.readUVInfo(node);
                 SetUpTextRender(node, "comm:documents/material/sdffont2d.mat");
                 BindSDFTextAtlas(node);
-                RenderTextOf(node);
+                if (factories.renderText) factories.renderText(node);
                 return {Value(node)};
               });
   });
 }
 
 // Node makers supplied by other libraries, the editor's stand-ins and reading a bundle buffer.
-void InstallOtherNodeMakers(value::ClassTable& classes) {
-  InstallOn(classes, "CreateSpineNode", [&classes](Operation) {
-    return Op(classes, "CreateSpineNode", [](const ScenePtr& scene) -> Values {
-      return {SceneNodeClasses().spine ? SceneNodeClasses().spine(scene) : Value()};
+void InstallOtherNodeMakers(value::ClassTable& classes, const NodeClassFactories& factories,
+                            const BundleSceneReader& reader) {
+  InstallOn(classes, "CreateSpineNode", [&classes, &factories](Operation) {
+    return Op(classes, "CreateSpineNode", [&factories](const ScenePtr& scene) -> Values {
+      return {factories.spine ? factories.spine(scene) : Value()};
     });
   });
-  InstallOn(classes, "CreateParticleNode", [&classes](Operation) {
-    return Op(classes, "CreateParticleNode", [](const ScenePtr& scene) -> Values {
-      return {SceneNodeClasses().particle ? SceneNodeClasses().particle(scene) : Value()};
+  InstallOn(classes, "CreateParticleNode", [&classes, &factories](Operation) {
+    return Op(classes, "CreateParticleNode", [&factories](const ScenePtr& scene) -> Values {
+      return {factories.particle ? factories.particle(scene) : Value()};
     });
   });
   InstallOn(classes, "CreateJointNode",
             [&classes](Operation) { return Op(classes, "CreateJointNode", [](const ScenePtr&) {}); });
   InstallOn(classes, "EditorGizmo",
             [&classes](Operation) { return Op(classes, "EditorGizmo", [](const ScenePtr&) {}); });
-  InstallOn(classes, "Deserialize", [&classes](Operation) {
+  InstallOn(classes, "Deserialize", [&classes, &reader](Operation) {
     // A bundle buffer and the mode to read it in.
     return Op(classes, "Deserialize",
-              [](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
-                if (!SceneBundleReader()) return {Value(value::Table::Make())};
-                return {Value(SceneBundleReader()(buffer, scene, mode))};
+              [&reader](const ScenePtr& scene, const std::string& buffer, const Value& mode) -> Values {
+                if (!reader) return {Value(value::Table::Make())};
+                return {Value(reader(buffer, scene, mode))};
               });
   });
 }
 
 // The editor build's set-up of an edit scene: its sequence and target, grid and cameras.
-void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneOperations& engine) {
+void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneOperations& engine,
+                                  const tamrixcore::Framework& framework) {
   const Operation engineSetSequence = engine.setSequence;
   InstallOn(classes, "Init", [=, &classes](Operation) {
     return Op(classes, "Init", [=](const ScenePtr& scene) -> Values {
@@ -422,8 +438,9 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
       return {};
     });
   });
-  InstallOn(classes, "CreateGrid", [&classes](Operation) {
-    return Op(classes, "CreateGrid", [](const ScenePtr& scene) { return MakeGrid(scene); });
+  InstallOn(classes, "CreateGrid", [&classes, &framework](Operation) {
+    return Op(classes, "CreateGrid",
+              [&framework](const ScenePtr& scene) { return MakeGrid(framework, scene); });
   });
   const EditorCameraSpec cameras[] = {
       {"EditorCamera", {128, 128}, {0, 1, 4}, false, true, false, std::nullopt},
@@ -433,9 +450,10 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
   const char* names[] = {"CreateEditorCamera", "CreateEditorCamera2D", "CreateFaceEditorCamera"};
   for (int i = 0; i < 3; ++i) {
     const EditorCameraSpec spec = cameras[i];
-    InstallOn(classes, names[i], [&classes, spec, name = names[i]](Operation) {
-      return Op(classes, name,
-                [spec](const ScenePtr& scene) -> Values { return {Value(MakeEditorCamera(scene, spec))}; });
+    InstallOn(classes, names[i], [&classes, &framework, spec, name = names[i]](Operation) {
+      return Op(classes, name, [&framework, spec](const ScenePtr& scene) -> Values {
+        return {Value(MakeEditorCamera(framework, scene, spec))};
+      });
     });
   }
 }
@@ -443,17 +461,18 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
 }  // namespace
 
 void InstallSceneOperations(bool editor) {
-  InstallSceneOperations(runtime::Current().Get<value::ClassTable>(), editor);
+  InstallSceneOperations(runtime::Current(), editor);
 }
 
-void InstallSceneOperations(value::ClassTable& classes, bool editor) {
+void InstallSceneOperations(runtime::Runtime& runtime, bool editor) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   const EngineSceneOperations engine = TakeEngineSceneOperations(classes);
   InstallScriptOperations(classes);
-  InstallFrameOperations(classes, engine);
+  InstallFrameOperations(classes, engine, SceneHookPasses(runtime));
   InstallNodeDeletion(classes, engine);
-  InstallTextNodeMakers(classes, engine);
-  InstallOtherNodeMakers(classes);
-  if (editor) InstallEditorSceneOperations(classes, engine);
+  InstallTextNodeMakers(classes, engine, SceneNodeClasses(runtime));
+  InstallOtherNodeMakers(classes, SceneNodeClasses(runtime), SceneBundleReader(runtime));
+  if (editor) InstallEditorSceneOperations(classes, engine, runtime.Get<Engine>().GetFramework());
 }
 
 void PushTextMesh(RenderComponent& render) {

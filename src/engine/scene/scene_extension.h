@@ -26,6 +26,7 @@
 
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table_fwd.h"
 #include "value/table.h"
 
@@ -33,8 +34,10 @@ namespace glimmora::engine {
 
 inline constexpr std::string_view kSceneExtension = "scene extension";
 
-// Installs the operations above on Scene in that class table (once; a second call changes nothing).
-void InstallSceneOperations(value::ClassTable& classes, bool editor);
+// Installs the operations above on Scene in the runtime's class table (once; a second call changes
+// nothing). The editor's grid and camera colours follow the advanced shading of the runtime's
+// framework.
+void InstallSceneOperations(runtime::Runtime& runtime, bool editor);
 // The same in the current runtime's class table (a test's).
 void InstallSceneOperations(bool editor);
 
@@ -48,17 +51,17 @@ struct NodeClassFactories {
   // Reads the glyph atlas layout of an SDF text node (ReadUVInfo).
   std::function<void(const NodePtr&)> readUVInfo;
 };
+// The runtime's factories; the no-argument form answers the current runtime's.
+NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime);
 NodeClassFactories& SceneNodeClasses();
 
 // Reading a scene bundle buffer into a scene: the bundle loader sets it. Unset, Deserialize answers
 // an empty list.
 using BundleSceneReader =
     std::function<value::TablePtr(const std::string& buffer, const ScenePtr&, const value::Value& mode)>;
+// The runtime's reader; the no-argument form answers the current runtime's.
+BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime);
 BundleSceneReader& SceneBundleReader();
-
-// Whether the framework draws the editor with advanced shading (grid and camera colours follow it);
-// the flag itself is the framework's.
-bool EditorAdvancedShading();
 
 // The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,
 // clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory

@@ -10,10 +10,11 @@ namespace glimmora::engine {
 // own OnUpdate and its late pass after the engine's OnLateUpdate (see InstallSceneOperations).
 void InstallComponentHookRegistry(runtime::Runtime& runtime) {
   components::HookRegistry& registry = runtime.Get<components::HookRegistry>();
-  SceneHookPasses().update = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
+  ComponentHookPasses& passes = SceneHookPasses(runtime);
+  passes.update = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
     registry.Update(scene, timespan);
   };
-  SceneHookPasses().late = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
+  passes.late = [&registry](const std::shared_ptr<Scene>& scene, double timespan) {
     registry.LateUpdate(scene, timespan);
   };
 }

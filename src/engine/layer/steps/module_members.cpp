@@ -6,20 +6,20 @@
 
 namespace glimmora::engine {
 
-ModuleMemberSources& LayerModuleMembers() {
+ModuleMemberSources& LayerModuleMembers(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<ModuleMemberSources>(&key, [] { return ModuleMemberSources{}; });
+  return runtime.Local<ModuleMemberSources>(&key, [] { return ModuleMemberSources{}; });
 }
 
-void AttachModuleMembers(EngineModule& module) {
-  const auto& sources = LayerModuleMembers();
+void AttachModuleMembers(runtime::Runtime& runtime, EngineModule& module) {
+  const auto& sources = LayerModuleMembers(runtime);
   auto attach = [&module](const char* name, const std::function<value::Value()>& source) {
     if (source) module.members()->rawset(name, source());
   };
   attach("GenericNode", sources.GenericNode);
   attach("ParticleNode", sources.ParticleNode);
   InstallDeviceResource(module);
-  InstallOrvelCache(module);
+  InstallOrvelCache(runtime, module);
 }
 
 }  // namespace glimmora::engine

@@ -10,19 +10,19 @@ namespace glimmora::engine {
 // actors GenericNode and JointNode with their fillers.
 void InstallNodeLifecycle(runtime::Runtime& runtime) {
   InstallNodeLifecycleOperations(runtime);
-  InstallNativeTypeHooks();
-  InstallScriptActors();
+  InstallNativeTypeHooks(runtime);
+  InstallScriptActors(runtime);
 }
 // RenderText of the text node, an operation of its native class (reached by name, as scripts and
 // editors call it), and the scene's glyph geometry hook (SceneNodeClasses().renderText) over it.
-void InstallTextNode() {
-  InstallTextRendering();
-  InstallTextNodeRenderText();
+void InstallTextNode(runtime::Runtime& runtime) {
+  InstallTextRendering(runtime);
+  InstallTextNodeRenderText(runtime);
 }
 // RenderText of the SDF text node, an operation of its own native class, with its glyph table
 // reader.
-void InstallSDFTextNode() {
-  InstallSDFTextNodeRenderText();
+void InstallSDFTextNode(runtime::Runtime& runtime) {
+  InstallSDFTextNodeRenderText(runtime);
 }
 
 }  // namespace glimmora::engine

@@ -12,21 +12,21 @@ namespace glimmora::engine {
 
 void InstallSceneExtension(runtime::Runtime& runtime, bool editor) {
   runtime.Get<SceneManagerExtension>().Install(editor);
-  InstallSceneOperations(runtime.Get<value::ClassTable>(), editor);
-  LoadSpineNodeClass();
-  LoadParticleNodeClass();
+  InstallSceneOperations(runtime, editor);
+  LoadSpineNodeClass(runtime);
+  LoadParticleNodeClass(runtime);
   RegisterLayerFieldWriters(runtime);
-  UseEditorBundleReading();
+  UseEditorBundleReading(runtime);
 }
 
-void LoadSpineNodeClass() {
-  InstallSpineAnimationNode();
+void LoadSpineNodeClass(runtime::Runtime& runtime) {
+  InstallSpineAnimationNode(runtime);
 }
 
 // The particle node class loads the generic node class first.
-void LoadParticleNodeClass() {
+void LoadParticleNodeClass(runtime::Runtime& runtime) {
   LoadGenericNodeClass();
-  InstallParticleActor();
+  InstallParticleActor(runtime);
 }
 
 void LoadGenericNodeClass() {}
