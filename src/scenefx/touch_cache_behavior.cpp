@@ -100,8 +100,8 @@ void TouchCacheBehavior::StartCache() {
   currentTs_ = 0.0;
   if (animationComp_) {
     animationComp_->CreateMemoryKeyFrame(cacheName_);
-    animationComp_->CreateCurve(cacheName_, transformComp_, kRecordedPositionX);
-    animationComp_->CreateCurve(cacheName_, transformComp_, kRecordedPositionY);
+    animationComp_->CreateCurve(cacheName_, transformComp_, tamrixcore::kPositionX);
+    animationComp_->CreateCurve(cacheName_, transformComp_, tamrixcore::kPositionY);
   }
   if (renderBufferComp_) renderBufferComp_->StartBuffer();
   cacheing_ = true;
@@ -134,8 +134,8 @@ void TouchCacheBehavior::_OnUpdate(double deltaTs) {
   if (!cacheing_) return;
   currentTs_ += deltaTs;
   if (!animationComp_) return;
-  animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, kRecordedPositionX, currentTs_);
-  animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, kRecordedPositionY, currentTs_);
+  animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, tamrixcore::kPositionX, currentTs_);
+  animationComp_->AddKeyFrameToCurve(transformComp_, cacheName_, tamrixcore::kPositionY, currentTs_);
 }
 
 void TouchCacheBehavior::ReplayAt(double videoTs) {

@@ -24,8 +24,6 @@ namespace glimmora::scenefx {
 
 inline constexpr const char* kTouchCacheBehaviorPath = "scrs:behavior/touch_cache_behavior";
 inline constexpr const char* kTransformCachePrefix = "transform_cache";
-inline constexpr const char* kRecordedPositionX = "POSTION.X";
-inline constexpr const char* kRecordedPositionY = "POSTION.Y";
 
 class TouchCacheBehavior : public core::NativeStartBehavior {
  public:

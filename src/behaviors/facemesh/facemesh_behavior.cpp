@@ -15,7 +15,6 @@ using T = FacemeshBehavior;
 using tamrixcore::RenderComponent;
 using tamrixcore::TransformComponent;
 using tracking::Handle;
-using vision::RecognitionComponent;
 
 // The render's vertex stream; null, logged, when it has none.
 tamrixcore::VertexStreamPtr StreamOf(RenderComponent& render) {
@@ -66,9 +65,8 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
-      .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
-      .Method("SetRecongnition",
-              [](T& self, std::shared_ptr<RecognitionComponent> r) { self.SetRecongnition(r); })
+      .Method("SetCamera", &T::SetCamera)
+      .Method("SetRecongnition", &T::SetRecongnition)
       .Method("Init", [](T& self) { return self.Init(); })
       .Method("Positioning", [](T& self) { return self.Positioning(); })
       .Method("SetShow", [](T& self, bool show) { self.SetShow(show); })

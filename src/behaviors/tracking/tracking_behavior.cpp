@@ -11,7 +11,6 @@ namespace glimmora::behaviors::tracking {
 namespace {
 
 using T = TrackingBehavior;
-using vision::RecognitionComponent;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackingBehavior");
@@ -24,11 +23,9 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })
       .Method("GetTracking", [](const T& self) { return Handle(self.GetTracking()); })
-      .Method("SetCamera", [](T& self, std::shared_ptr<tamrixcore::CameraComponent> c) { self.SetCamera(c); })
-      .Method("SetRecongnition",
-              [](T& self, std::shared_ptr<RecognitionComponent> r) { self.SetRecongnition(r); })
-      .Method("SetTracking",
-              [](T& self, std::shared_ptr<face::tolmi::TrackingComponent> t) { self.SetTracking(t); })
+      .Method("SetCamera", &T::SetCamera)
+      .Method("SetRecongnition", &T::SetRecongnition)
+      .Method("SetTracking", &T::SetTracking)
       .Method("GetResolution", [](const T& self) { return self.GetResolution(); })
       .Method("_Play", [](T&) {});
   return cls;

@@ -12,6 +12,7 @@
 #include "blueprint/graph/blue_node.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/variable/blue_variable_info.h"
+#include "blueprint/variable/variable_nodes.h"
 #include "blueprint_defined/bluedefined.h"
 #include "core/logging.h"
 #include "core/object_model.h"
@@ -33,7 +34,6 @@ namespace bp = ::glimmora::blueprint;
 using value::Value;
 using value::Values;
 
-constexpr const char* kGetVariableTemplate = "bluecore.variable.getvariable";
 constexpr const char* kSetValueCommand =
     "window.editor.command.commands.scriptcomponent.set_script_value_by_keys_command";
 
@@ -234,7 +234,7 @@ Outcome Scenario::Step7() {
   demo_.rawset("spec_data_tbl", spec ? Value(spec) : Value());
   const std::shared_ptr<bp::BluePrint> graph = Graph();
   const bp::BlueNodeClassPtr cls =
-      graph && spec ? graph->GetContext()->GetNodeClass(kGetVariableTemplate, *spec) : nullptr;
+      graph && spec ? graph->GetContext()->GetNodeClass(bp::kGetVariableTemplate, *spec) : nullptr;
   const Value record = cls ? Value(std::static_pointer_cast<value::Table>(cls->record())) : Value();
   demo_.rawset("cls", record);
   Add("pause_get_node", record, -832, -308);

@@ -26,7 +26,6 @@ using value::Value;
 using value::Values;
 
 constexpr const char* kCommands = "window.editor.command.commands.blueprintcomponent.";
-constexpr const char* kBlueCommand = "window.editor.command.commands.blueprintcomponent.blue_command";
 
 // How a method builds its command.
 struct Route {
@@ -39,8 +38,9 @@ struct Route {
 
 std::vector<Route> Routes() {
   std::vector<Route> routes;
+  const std::string blueCommand = std::string(kCommands) + "blue_command";
   for (std::string_view name : blueprint_defined::BluePrintExportFtnArray)
-    routes.push_back({std::string(name), kBlueCommand, std::string(name), true, std::nullopt});
+    routes.push_back({std::string(name), blueCommand, std::string(name), true, std::nullopt});
   auto own = [&](const char* method, const char* module, bool labelled = true,
                  std::optional<std::size_t> exactly = std::nullopt) {
     routes.push_back({method, std::string(kCommands) + module, std::nullopt, labelled, exactly});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/logging.h"
+#include "core/script_paths.h"
 #include "value/value.h"
 
 namespace glimmora::pages::cutter {
@@ -16,7 +17,7 @@ void SmartEnhanceProxy::Init(const tamrixcore::CameraPtr& camera) {
     return;
   }
   post = std::make_shared<render::PostEffect>(std::move(effect));
-  post->CreateResource(std::string(kSmartEnhanceScript) + kScriptFileExtension);
+  post->CreateResource(core::ScriptPath(kSmartEnhanceScript));
   state = DISABLE;
 }
 

@@ -29,8 +29,6 @@ namespace glimmora::pages::cutter {
 
 inline constexpr const char* kSmartEnhanceProxyModule = "assets/script/smartEnhanceProxy";
 inline constexpr const char* kSmartEnhanceScript = "comm:script/tamrixengine/posteffect/smart_enhance";
-// The extension of the engine's script files.
-inline constexpr const char* kScriptFileExtension = ".lua";
 
 class SmartEnhanceProxy {
  public:

@@ -7,9 +7,9 @@ namespace {
 
 // The position axis a property names (0, 1, 2), or -1.
 int Axis(const std::string& property) {
-  if (property == "POSTION.X") return 0;
-  if (property == "POSTION.Y") return 1;
-  if (property == "POSTION.Z") return 2;
+  if (property == kPositionX) return 0;
+  if (property == kPositionY) return 1;
+  if (property == kPositionZ) return 2;
   return -1;
 }
 

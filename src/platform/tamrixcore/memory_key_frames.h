@@ -15,6 +15,11 @@ namespace glimmora::tamrixcore {
 
 class TransformComponent;
 
+// The position properties under the animation system's names.
+inline constexpr const char* kPositionX = "POSTION.X";
+inline constexpr const char* kPositionY = "POSTION.Y";
+inline constexpr const char* kPositionZ = "POSTION.Z";
+
 struct KeyFrameCurve {
   TransformComponent* transform = nullptr;  // bound at creation; not owned
   std::vector<std::pair<double, double>> keys;
