@@ -1,6 +1,7 @@
 #include "behaviortree/effect/resource_scopes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -61,13 +62,57 @@ maths::vector3 VectorProperty(const value::TablePtr& properties, std::string_vie
 
 namespace {
 
-// The resource scopes keep what they load in the person target under their own node id. Without a
-// child each answers ERROR when ticked; a scope initialised with no person target lent loads nothing.
+// The resource scopes keep what they load in the person target under their own node id and lend it
+// on their N board keys, each for the length of the child's init and of each tick. Without a child
+// each answers ERROR when ticked; a scope initialised with no person target lent loads nothing.
+template <std::size_t N>
+class ResourceScope : public Decorator {
+ public:
+  using Resources = std::array<value::Value, N>;
+
+  ResourceScope(const NodeArgs& args, std::array<BoardKey, N> lent) : Decorator(args), lent_(lent) {}
+
+  void init(Tick& tick) override {
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    if (!target) return;
+    Loans loans(tick, lent_, Load(*target));
+    if (child) child->init(tick);
+  }
+
+  Status tick(Tick& tick) override {
+    if (!child) return Status::ERROR;
+    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+    Loans loans(tick, lent_, Kept(target.get()));
+    return child->_execute(tick);
+  }
+
+ protected:
+  // Loads the resources into the target, in the order of the keys.
+  virtual Resources Load(PersonTarget& target) = 0;
+  // What the target keeps of them; none without a target.
+  virtual Resources Kept(PersonTarget* target) = 0;
+
+ private:
+  // One loan a key, the earlier values put back in reverse order.
+  class Loans {
+   public:
+    Loans(Tick& tick, std::array<BoardKey, N>& keys, Resources resources) {
+      for (std::size_t i = 0; i < N; ++i) loans_[i].emplace(keys[i].On(tick), std::move(resources[i]));
+    }
+
+   private:
+    std::array<std::optional<KeyLoan>, N> loans_;
+  };
+
+  BoardKey target_{keys::kTargetScope};
+  std::array<BoardKey, N> lent_;
+};
 
 // ModelScope ("modelscope", "physicsscope").
-class ModelScope : public Decorator {
+class ModelScope : public ResourceScope<2> {
  public:
-  explicit ModelScope(const NodeArgs& args) : Decorator(args) {
+  explicit ModelScope(const NodeArgs& args)
+      : ResourceScope(args, {BoardKey(keys::kModelScope), BoardKey(keys::kPhysicsScope)}) {
     name = "ModelScope";
     modelFile_ = TextOr(properties, "modelfile");
     if (const std::string* physx = TextProperty(properties, "physxfile")) physxFile_ = *physx;
@@ -76,26 +121,18 @@ class ModelScope : public Decorator {
     scale_ = VectorProperty(properties, "scale", scale_);
   }
 
-  void init(Tick& tick) override {
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-    if (!target) return;
-    value::Value model = target->LoadModel(modelFile_, id());
+ protected:
+  Resources Load(PersonTarget& target) override {
+    value::Value model = target.LoadModel(modelFile_, id());
     if (auto node = model.asHandleOf<EffectModel>()) {
       const maths::vector3 r = rotation_ * kDegreesToRadians;
       node->SetLocalTransform(position_, maths::YawPitchRoll(r.y, r.x, r.z), scale_);
     }
-    value::Value physics = physxFile_ ? target->LoadPhysx(*physxFile_, id()) : value::Value();
-    KeyLoan modelKey(model_.On(tick), model);
-    KeyLoan physicsKey(physics_.On(tick), physics);
-    if (child) child->init(tick);
+    return {model, physxFile_ ? target.LoadPhysx(*physxFile_, id()) : value::Value()};
   }
-
-  Status tick(Tick& tick) override {
-    if (!child) return Status::ERROR;
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-    KeyLoan modelKey(model_.On(tick), target ? target->GetModel(id()) : value::Value());
-    KeyLoan physicsKey(physics_.On(tick), target ? target->GetPhysics(id()) : value::Value());
-    return child->_execute(tick);
+  Resources Kept(PersonTarget* target) override {
+    if (!target) return {};
+    return {target->GetModel(id()), target->GetPhysics(id())};
   }
 
  private:
@@ -104,15 +141,12 @@ class ModelScope : public Decorator {
   maths::vector3 position_{0.0f};
   maths::vector3 rotation_{0.0f};
   maths::vector3 scale_{1.0f};
-  BoardKey target_{keys::kTargetScope};
-  BoardKey model_{keys::kModelScope};
-  BoardKey physics_{keys::kPhysicsScope};
 };
 
 // ParticleScope ("particlescope"): its particle files in ascending order of their property keys.
-class ParticleScope : public Decorator {
+class ParticleScope : public ResourceScope<1> {
  public:
-  explicit ParticleScope(const NodeArgs& args) : Decorator(args) {
+  explicit ParticleScope(const NodeArgs& args) : ResourceScope(args, {BoardKey(keys::kParticleScope)}) {
     name = "ParticleScope";
     position_ = VectorProperty(properties, "position", position_);
     if (auto count = properties ? value::Bound<int>::From(properties->rawget("preloopcount")) : std::nullopt)
@@ -122,10 +156,9 @@ class ParticleScope : public Decorator {
     files_ = ParticleFiles(properties);
   }
 
-  void init(Tick& tick) override {
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-    if (!target) return;
-    value::Value list = target->LoadParticles(files_, id());
+ protected:
+  Resources Load(PersonTarget& target) override {
+    value::Value list = target.LoadParticles(files_, id());
     if (value::TablePtr emitters = list.asTable()) {
       for (const auto& [key, value] : *emitters) {
         auto emitter = value.asHandleOf<Emitter>();
@@ -134,52 +167,35 @@ class ParticleScope : public Decorator {
         for (int step = 0; step < preloopCount_; ++step) emitter->Update(kWarmUpStep);
       }
     }
-    KeyLoan particles(particles_.On(tick), list);
-    if (child) child->init(tick);
+    return {list};
   }
-
-  Status tick(Tick& tick) override {
-    if (!child) return Status::ERROR;
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-    KeyLoan particles(particles_.On(tick), target ? target->GetParticles(id()) : value::Value());
-    return child->_execute(tick);
+  Resources Kept(PersonTarget* target) override {
+    return {target ? target->GetParticles(id()) : value::Value()};
   }
 
  private:
   maths::vector3 position_{0.0f};
   int preloopCount_ = 0;
   std::vector<std::string> files_;
-  BoardKey target_{keys::kTargetScope};
-  BoardKey particles_{keys::kParticleScope};
 };
 
-// SoundScope ("soundscope").
-class SoundScope : public Decorator {
+// SoundScope ("soundscope"): each tick resets the frame's volume first.
+class SoundScope : public ResourceScope<1> {
  public:
-  explicit SoundScope(const NodeArgs& args) : Decorator(args) {
+  explicit SoundScope(const NodeArgs& args) : ResourceScope(args, {BoardKey(keys::kSoundScope)}) {
     name = "SoundScope";
     soundFile_ = TextOr(properties, "soundfile");
   }
 
-  void init(Tick& tick) override {
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
-    if (!target) return;
-    KeyLoan sound(sound_.On(tick), target->LoadSound(soundFile_, id()));
-    if (child) child->init(tick);
-  }
-
-  Status tick(Tick& tick) override {
-    if (!child) return Status::ERROR;
-    std::shared_ptr<PersonTarget> target = ServedTarget(tick, target_);
+ protected:
+  Resources Load(PersonTarget& target) override { return {target.LoadSound(soundFile_, id())}; }
+  Resources Kept(PersonTarget* target) override {
     runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
-    KeyLoan sound(sound_.On(tick), target ? target->GetSound(id()) : value::Value());
-    return child->_execute(tick);
+    return {target ? target->GetSound(id()) : value::Value()};
   }
 
  private:
   std::string soundFile_;
-  BoardKey target_{keys::kTargetScope};
-  BoardKey sound_{keys::kSoundScope};
 };
 
 // isRunning turns its child's RUNNING into SUCCESS; ERROR without a child.

@@ -84,17 +84,4 @@ void OverLayBase::_OnDeserialize() {
   pin->rawset("literal", value::Value(""));
 }
 
-void OverLayBase::_OnLink(const value::TablePtr& pin, const BlueNodePtr& other, const value::TablePtr&) {
-  CheckLinkedComponentEd(pin, other);
-}
-
-void OverLayBase::_OnUnLink(const value::TablePtr& pin) {
-  ReportUnlinkedComponentEd(pin);
-}
-
-void OverLayBase::_OnUpdateByEditor() {
-  BlueNode::_OnUpdateByEditor();
-  _OnCompile();
-}
-
 }  // namespace glimmora::blueprint

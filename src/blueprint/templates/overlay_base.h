@@ -11,15 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "blueprint/graph/blue_node.h"
+#include "blueprint/templates/component_event_node.h"
 
 namespace glimmora::blueprint {
 
-class OverLayBase : public BlueNode {
+class OverLayBase : public ComponentEventNode {
  public:
-  static constexpr std::int64_t BREAK = 0;
-  static constexpr std::int64_t TRIGGER = 1;
-
   // Declares the template's pins, node type and event kind on a derived class.
   static void DeclareTemplate(BlueNodeClass& cls);
 
@@ -28,16 +25,9 @@ class OverLayBase : public BlueNode {
   bool Overlaps(const value::Value& params);
 
   bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
-  Branch _OnNextBranch() override { return nextExecIdx; }
-  void _OnReset() override { nextExecIdx = BREAK; }
   bool _OnCompile() override;
   void _OnDeserialize() override;
-  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
-               const value::TablePtr& otherPin) override;
-  void _OnUnLink(const value::TablePtr& pin) override;
-  void _OnUpdateByEditor() override;
 
-  std::int64_t nextExecIdx = BREAK;
   std::string regexString;
 };
 

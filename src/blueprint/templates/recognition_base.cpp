@@ -8,7 +8,6 @@
 #include "blueprint/templates/presence_rule.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_events/event_dispatcher.h"
-#include "core/logging.h"
 #include "core/members/member_register.h"
 #include "core/types/script_types.h"
 #include "platform/vision/recognition_component.h"
@@ -103,20 +102,6 @@ bool RecognitionBase::_OnCompile() {
 bool RecognitionBase::LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) {
   return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1 &&
          BlueUtility::isBlueSelf(pin.rawget("literal")) && Exists(component);
-}
-
-void RecognitionBase::_OnLink(const value::TablePtr& pin, const BlueNodePtr& other, const value::TablePtr&) {
-  const value::Value held = CheckLinkedComponentEd(pin, other);
-  if (!held.isAbsent() && !_HasType(held)) core::ERROR(std::string(blueprint_defined::EHINT::NOT_ENABLE));
-}
-
-void RecognitionBase::_OnUnLink(const value::TablePtr& pin) {
-  ReportUnlinkedComponentEd(pin);
-}
-
-void RecognitionBase::_OnUpdateByEditor() {
-  BlueNode::_OnUpdateByEditor();
-  _OnCompile();
 }
 
 bool RecognitionBase::GetBound(std::string_view name, value::Value& out) const {

@@ -11,14 +11,12 @@
 // member: `component`, a reference to the listened component set without a link (none by default).
 #include <cstdint>
 
-#include "blueprint/graph/blue_node.h"
+#include "blueprint/templates/component_event_node.h"
 
 namespace glimmora::blueprint {
 
-class RecognitionBase : public BlueNode {
+class RecognitionBase : public ComponentEventNode {
  public:
-  static constexpr std::int64_t BREAK = 0;
-  static constexpr std::int64_t TRIGGER = 1;
   static constexpr std::int64_t RELEASE = 2;
 
   static void DeclareTemplate(BlueNodeClass& cls);
@@ -26,24 +24,18 @@ class RecognitionBase : public BlueNode {
   static void DeclareComponentMember(BlueNodeClass& cls);
 
   virtual std::int64_t _GetType() const = 0;
-  bool _HasType(const value::Value& component) const;
+  bool _HasType(const value::Value& component) const override;
 
   RecognitionBase() { _OnReset(); }
   bool RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) override;
   value::Values _OnUpdate(const value::Values& args) override;
-  Branch _OnNextBranch() override { return nextExecIdx; }
   void _OnReset() override;
   bool _OnCompile() override;
   bool LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) override;
-  void _OnLink(const value::TablePtr& pin, const BlueNodePtr& other,
-               const value::TablePtr& otherPin) override;
-  void _OnUnLink(const value::TablePtr& pin) override;
-  void _OnUpdateByEditor() override;
 
   // Stored.
   value::Value component;
-  // Run-time.
-  std::int64_t nextExecIdx = BREAK;
+  // Run-time (besides nextExecIdx).
   value::Value _formatOutputArray;
   bool lastDetect = false;
   std::int64_t faceID = 1;

@@ -81,7 +81,7 @@ void ParticleActor::CreateAffector() {
   AddSizeAffector(0.01, 0.01);
   AddRotationAffector(maths::vector3(0.0f), maths::vector3(0.0f));
   AddDistrubanceAffector(0, 0);
-  AddAnimationAffector({1, 1}, 1, 0, 0.0, 0.0, false, 0.0, 0.0, 0.0, 0.0);
+  AddAnimationAffector({{1, 1}, 1, 0, 0.0, 0.0, false, 0.0, 0.0, 0.0, 0.0});
   AddSphereAffector(maths::vector3(0.0f), 0.1, true);
   AddHeimiSphereAffector(maths::vector3(0.0f), 0.1, true);
   AddBoxAffector(maths::vector3(0.0f), 0.1, 0.1, 0.1, 0);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/nodes/actor_node.h"
+#include "platform/tamrixcore/particles/affector_setup.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime_fwd.h"
@@ -55,10 +56,7 @@ class ParticleActor : public core::ActorNode {
   void AddColorAffector(const maths::vector4& min, const maths::vector4& max);
   void AddRotationAffector(const maths::vector3& min, const maths::vector3& max);
   void AddDistrubanceAffector(double min, double max);
-  void AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
-                            std::optional<double> minRow, std::optional<double> maxRow, bool constantFrame,
-                            std::optional<double> minConstantFrame, std::optional<double> maxConstantFrame,
-                            std::optional<double> minStartFrame, std::optional<double> maxStartFrame);
+  void AddAnimationAffector(const tamrixcore::AnimationSettings& settings);
   void AddSphereAffector(const maths::vector3& center, double radius, bool emitFromShell);
   void AddHeimiSphereAffector(const maths::vector3& center, double radius, bool emitFromShell);
   void AddConeAffector(const maths::vector3& center, double radius, double angle, double length,

@@ -126,8 +126,8 @@ void DefineParticleAffectorOperations(value::ClassTable& classes, const value::C
                                          OptionalNumber minRow, OptionalNumber maxRow, value::Truthy constant,
                                          OptionalNumber minConstant, OptionalNumber maxConstant,
                                          OptionalNumber minStart, OptionalNumber maxStart) {
-        p.AddAnimationAffector(tiles.value, cycles, mode.value, minRow.value, maxRow.value, constant.on,
-                               minConstant.value, maxConstant.value, minStart.value, maxStart.value);
+        p.AddAnimationAffector({tiles.value, cycles, mode.value, minRow.value, maxRow.value, constant.on,
+                                minConstant.value, maxConstant.value, minStart.value, maxStart.value});
       });
   using Round = void (ParticleActor::*)(const maths::vector3&, double, bool);
   const std::pair<const char*, Round> rounds[] = {

@@ -13,15 +13,8 @@ tc::AffectorPtr ParticleActor::NewAffector(int code) {
   return a;
 }
 
-void ParticleActor::AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
-                                         std::optional<double> minRow, std::optional<double> maxRow,
-                                         bool constantFrame, std::optional<double> minConstantFrame,
-                                         std::optional<double> maxConstantFrame,
-                                         std::optional<double> minStartFrame,
-                                         std::optional<double> maxStartFrame) {
-  if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_ANIMATION))
-    SetUpAnimation(*a, {tiles, cycles, mode, minRow, maxRow, constantFrame, minConstantFrame,
-                        maxConstantFrame, minStartFrame, maxStartFrame});
+void ParticleActor::AddAnimationAffector(const tc::AnimationSettings& settings) {
+  if (tc::AffectorPtr a = NewAffector(tc::EA_PARTICLE_ANIMATION)) SetUpAnimation(*a, settings);
 }
 
 void ParticleActor::AddSphereAffector(const maths::vector3& center, double radius, bool emitFromShell) {

@@ -22,19 +22,11 @@ const value::NativeTypeRecord& CameraComponent::Type() {
   return *record;
 }
 
-void CameraComponent::CreatePerspectiveProjection(float nearPlane, float farPlane) {
-  CreatePerspectiveProjection(60.0f, 0.0f, nearPlane, farPlane);
-}
-
 void CameraComponent::CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane,
                                                   float farPlane) {
   UseProjection(PJ_PERSPECTIVE, nearPlane, farPlane);
   fov_ = fovDegrees;
   aspect_ = aspect;
-}
-
-void CameraComponent::CreateOrthographiProjection(float nearPlane, float farPlane) {
-  CreateOrthographiProjection(0.0f, 2.0f, nearPlane, farPlane);
 }
 
 void CameraComponent::CreateOrthographiProjection(float width, float height, float nearPlane,

@@ -75,9 +75,13 @@ class CameraComponent : public UnsteppedComponent {
   // (maths/view_camera.h: focal length the larger side, in pixels), so what is placed by a
   // solved head pose lands on the pixels it was solved from; at depth 1 its view spans
   // HalfViewAtUnitDepth of the resolution either side of the centre.
-  void CreatePerspectiveProjection(float nearPlane, float farPlane);
+  void CreatePerspectiveProjection(float nearPlane, float farPlane) {
+    CreatePerspectiveProjection(60.0f, 0.0f, nearPlane, farPlane);
+  }
   void CreatePerspectiveProjection(float fovDegrees, float aspect, float nearPlane, float farPlane);
-  void CreateOrthographiProjection(float nearPlane, float farPlane);
+  void CreateOrthographiProjection(float nearPlane, float farPlane) {
+    CreateOrthographiProjection(0.0f, 2.0f, nearPlane, farPlane);
+  }
   void CreateOrthographiProjection(float width, float height, float nearPlane, float farPlane);
   void CreateRealCameraProjection(float nearPlane, float farPlane);
   ProjectionType GetProjectionType() const { return projection_; }

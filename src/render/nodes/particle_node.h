@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tamrixcore/particles/affector_setup.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/particles/gpu_emitter.h"
 #include "render/nodes/render_node.h"
@@ -86,12 +87,7 @@ class ParticleNode : public RenderNode {
   // emitter (GPU emitters keep their affectors too).
   tamrixcore::AffectorPtr AddGeneralAffector(int kind, int dataType, const maths::vector4& min,
                                              const maths::vector4& max);
-  tamrixcore::AffectorPtr AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
-                                               std::optional<double> minRow, std::optional<double> maxRow,
-                                               bool constantFrame, std::optional<double> minConstantFrame,
-                                               std::optional<double> maxConstantFrame,
-                                               std::optional<double> minStartFrame,
-                                               std::optional<double> maxStartFrame);
+  tamrixcore::AffectorPtr AddAnimationAffector(const tamrixcore::AnimationSettings& settings);
   tamrixcore::AffectorPtr AddSphereShapeAffector(const maths::vector3& center, double radius, bool fromShell);
   tamrixcore::AffectorPtr AddConeShapeAffector(const maths::vector3& center, double radius, double angle,
                                                double length, double arcAngle, int emitFrom);

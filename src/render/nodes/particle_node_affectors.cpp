@@ -19,16 +19,9 @@ AffectorPtr ParticleNode::AddGeneralAffector(int kind, int dataType, const maths
   return a;
 }
 
-AffectorPtr ParticleNode::AddAnimationAffector(const maths::vector2& tiles, double cycles, int mode,
-                                               std::optional<double> minRow, std::optional<double> maxRow,
-                                               bool constantFrame, std::optional<double> minConstantFrame,
-                                               std::optional<double> maxConstantFrame,
-                                               std::optional<double> minStartFrame,
-                                               std::optional<double> maxStartFrame) {
+AffectorPtr ParticleNode::AddAnimationAffector(const tamrixcore::AnimationSettings& settings) {
   AffectorPtr a = NewAffector(tamrixcore::EA_PARTICLE_ANIMATION);
-  if (a)
-    SetUpAnimation(*a, {tiles, cycles, mode, minRow, maxRow, constantFrame, minConstantFrame,
-                        maxConstantFrame, minStartFrame, maxStartFrame});
+  if (a) SetUpAnimation(*a, settings);
   return a;
 }
 

@@ -193,6 +193,16 @@ void SetGlobalFunction(lua_State* L, const char* name, lua_CFunction function,
   lua_setglobal(L, name);
 }
 
+// The table on top of the stack made the global `name` and what require(name) finds; popped.
+void PublishLibrary(lua_State* L, const char* name) {
+  lua_pushvalue(L, -1);
+  lua_setglobal(L, name);
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_insert(L, -2);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
 // os with time and clock only; require("os") finds the same table.
 void OpenReducedOs(lua_State* L) {
   lua_pushcfunction(L, luaopen_os);
@@ -202,12 +212,8 @@ void OpenReducedOs(lua_State* L) {
     lua_getfield(L, -2, name);
     lua_setfield(L, -2, name);
   }
-  lua_pushvalue(L, -1);
-  lua_setglobal(L, "os");
-  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-  lua_insert(L, -2);
-  lua_setfield(L, -2, "os");
-  lua_pop(L, 2);
+  PublishLibrary(L, "os");
+  lua_pop(L, 1);
 }
 
 void ReplaceBaseFunctions(HostState& host, lua_State* L) {
@@ -324,12 +330,7 @@ void OpenSandbox(HostState& host, lua_State* L) {
   lua_pop(L, 1);
   CloseStringLibrary(L);
   OpenBitLibrary(L);
-  lua_pushvalue(L, -1);
-  lua_setglobal(L, "bit");
-  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-  lua_insert(L, -2);
-  lua_setfield(L, -2, "bit");
-  lua_pop(L, 1);
+  PublishLibrary(L, "bit");
   OpenPackageTable(host, L);
   MakeScopeMetatable(host, L);
 }
