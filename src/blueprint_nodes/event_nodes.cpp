@@ -10,7 +10,7 @@ namespace glimmora::blueprint {
 
 bool TouchPressNode::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) {
   _GetInput();
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       value::Value(blueprint_defined::Event::TouchGlobalPath),
       value::Value(blueprint_defined::Event::TouchGlobalEvent::TOUCH_PRESS), entry,
       value::Value(owner.shared_from_this()));

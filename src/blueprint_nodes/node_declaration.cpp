@@ -88,7 +88,7 @@ CompiledStep DeclaredNode::_OnCompileStep(const StepInputs& inputs) const {
 }
 
 void RegisterOnBus(const BusKey& key, const value::FunctionPtr& entry, BluePrint& owner) {
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       key.source, key.eventType, entry, value::Value(owner.shared_from_this()));
 }
 

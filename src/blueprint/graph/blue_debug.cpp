@@ -23,7 +23,7 @@ void BlueDebugYield(BlueNode& node) {
   const std::shared_ptr<BluePrint> graph = node.GetGraph();
   if (!graph || !graph->IsRunning()) return;
   // Copied: the debugger may be replaced while it holds the script.
-  if (BlueDebugger debugger = Debugger(runtime::Current())) debugger(node);
+  if (BlueDebugger debugger = Debugger(graph->OwnRuntime())) debugger(node);
 }
 
 }  // namespace glimmora::blueprint

@@ -58,10 +58,10 @@ bool IsReferenceNode(const BlueNode& node) {
 }
 
 // An element type whose values are stored as references: scene nodes, components, blueprint classes.
-bool IsReferenceType(const value::Value& type) {
+bool IsReferenceType(BlueRtti& registry, const value::Value& type) {
   if (type.isAbsent()) return false;
   if (!core::types::CallIfAnswers(type, "GetClassId").isAbsent()) return true;
-  const value::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(type);
+  const value::Value info = registry.GetTypeInfo(type);
   return info == value::Value(core::types::ScriptTypes().ReferenceType);
 }
 
@@ -71,11 +71,11 @@ value::NativePtr LiveObject(const value::Value& value) {
 }
 
 // The live objects that a reference variable's default holds: the chosen one, or those of the items.
-std::vector<value::NativePtr> ObjectsOfVariable(const value::Value& variable) {
+std::vector<value::NativePtr> ObjectsOfVariable(BlueRtti& registry, const value::Value& variable) {
   const value::Value rtti = AnswerOf(variable, "GetRtti");
   const bool array = AnswerIsArray(rtti).value_or(false);
   std::vector<value::NativePtr> objects;
-  if (!IsReferenceType(array ? ElementTypeOf(rtti) : rtti)) return objects;
+  if (!IsReferenceType(registry, array ? ElementTypeOf(rtti) : rtti)) return objects;
   const value::Value defaults = AnswerOf(variable, "GetDefault");
   if (!array) {
     if (value::NativePtr object = LiveObject(defaults)) objects.push_back(object);
@@ -103,7 +103,7 @@ void BluePrint::_SaveRefNodeStatus() {
         contentStatusTable.emplace(value::Value(object->GetStaticID()), *state);  // the first one stays
     }
   for (const auto& [key, variable] : *bluePrintVariableList)
-    for (const value::NativePtr& object : ObjectsOfVariable(variable))
+    for (const value::NativePtr& object : ObjectsOfVariable(TypeRegistry(), variable))
       if (std::optional<bool> state = ActiveOf(object))
         contentStatusTable[value::Value(object->GetStaticID())] = *state;
 }
@@ -117,7 +117,7 @@ void BluePrint::_ResetRefNodeStatus() {
     if (saved != contentStatusTable.end()) PutBack(object, saved->second);
   }
   for (const auto& [key, variable] : *bluePrintVariableList)
-    for (const value::NativePtr& object : ObjectsOfVariable(variable)) {
+    for (const value::NativePtr& object : ObjectsOfVariable(TypeRegistry(), variable)) {
       auto saved = contentStatusTable.find(value::Value(object->GetStaticID()));
       if (saved != contentStatusTable.end()) SetActive(object, saved->second);
     }

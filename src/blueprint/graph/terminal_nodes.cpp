@@ -11,8 +11,9 @@ TerminalNodeClasses::TerminalNodeClasses()
       none(BlueNodeClass::Define<BlueNoneNode>()) {}
 
 namespace {
-TerminalNodeClasses& Classes() {
-  return runtime::Current().Get<TerminalNodeClasses>();
+// The classes of the graph's runtime; a node made for no graph takes the current runtime's.
+TerminalNodeClasses& Classes(const std::shared_ptr<BluePrint>& graph = nullptr) {
+  return (graph ? graph->OwnRuntime() : runtime::Current()).Get<TerminalNodeClasses>();
 }
 }  // namespace
 
@@ -35,7 +36,7 @@ std::shared_ptr<ConstantNode> ConstantNode::MakeWeak(const value::NativePtr& obj
 }
 
 std::shared_ptr<BlueSelfNode> BlueSelfNode::Make(const std::shared_ptr<BluePrint>& graph) {
-  auto node = std::static_pointer_cast<BlueSelfNode>(Classes().self->New(nullptr));
+  auto node = std::static_pointer_cast<BlueSelfNode>(Classes(graph).self->New(nullptr));
   node->BindGraph(graph);
   return node;
 }
@@ -46,7 +47,7 @@ value::Value BlueSelfNode::GetOutputByIndex(std::int64_t) const {
 }
 
 std::shared_ptr<BlueNoneNode> BlueNoneNode::Make(const std::shared_ptr<BluePrint>& graph) {
-  return std::static_pointer_cast<BlueNoneNode>(Classes().none->New(graph));
+  return std::static_pointer_cast<BlueNoneNode>(Classes(graph).none->New(graph));
 }
 
 }  // namespace glimmora::blueprint

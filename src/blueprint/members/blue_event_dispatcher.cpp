@@ -54,8 +54,8 @@ void BlueEventDispatcher::EditorCreate(std::string name, std::int64_t uid) {
   _inputInfoArray = value::Table::Make();
   BuildSignature();
   if (std::shared_ptr<BluePrint> owner = owner_.lock(); owner && IsEditorMode())
-    runtime::Current().Get<BlueRtti>().AppendEventDispatcherToClassInfo(value::Value(owner),
-                                                                        value::Value(shared_from_this()));
+    owner->OwnRuntime().Get<BlueRtti>().AppendEventDispatcherToClassInfo(value::Value(owner),
+                                                                         value::Value(shared_from_this()));
   MarkCreated();
 }
 

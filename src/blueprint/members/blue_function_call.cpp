@@ -13,8 +13,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BluePrint& graph) {
+  return graph.OwnRuntime().Get<BlueRtti>();
 }
 
 const value::Values& NoOutputs() {
@@ -53,7 +53,7 @@ bool BlueFunction::FailLocal(const std::string& format, const std::string& varia
 bool BlueFunction::MakeLocals() {
   for (const Local& local : locals_) rawset(local.name, value::Value());
   locals_.clear();
-  BlueRtti& registry = Registry();
+  BlueRtti& registry = Registry(*this);
   for (const auto& [key, entry] : *bluePrintVariableList) {
     auto variable = std::dynamic_pointer_cast<BlueVariableInfo>(entry.asTable());
     if (!variable) continue;
@@ -107,7 +107,7 @@ bool BlueFunction::CompileCode() {
 }
 
 void BlueFunction::RestoreLocals() {
-  BlueRtti& registry = Registry();
+  BlueRtti& registry = Registry(*this);
   for (const Local& local : locals_) rawset(local.name, Fresh(registry, local.rtti, local.initial));
 }
 

@@ -21,7 +21,7 @@ void BlueprintRef::SetupOutput() {
   PinInfoPtr info = OwnInfo(blueprint_defined::PIN_DATA_OUTPUT, 1);
   auto blueprint = std::dynamic_pointer_cast<BluePrint>(refBlue.asTable());
   if (!info || !blueprint) return;
-  const value::Value type = runtime::Current().Get<BlueRtti>().GetRttiByClsId(blueprint->GetClassId());
+  const value::Value type = OwnRuntime().Get<BlueRtti>().GetRttiByClsId(blueprint->GetClassId());
   if (!type.isAbsent()) info->rtti = type;
   info->defaultValue = {};
   info->name = references::HostNodeName(refComp);

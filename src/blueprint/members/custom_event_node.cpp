@@ -53,8 +53,8 @@ void CustomEventNode::_OnBeginCreateEd(const value::Values& args) {
 
 void CustomEventNode::_OnCreateWithEditor(const value::Values& /*args*/) {
   if (std::shared_ptr<BluePrint> graph = GetGraph(); graph && IsEditorMode())
-    runtime::Current().Get<BlueRtti>().AppendCustomEventToClassInfoEd(value::Value(graph),
-                                                                      value::Value(shared_from_this()));
+    OwnRuntime().Get<BlueRtti>().AppendCustomEventToClassInfoEd(value::Value(graph),
+                                                                value::Value(shared_from_this()));
   MarkCreated();
 }
 

@@ -22,8 +22,8 @@ const core::types::ScriptTypeCatalogue& Types() {
   return core::types::ScriptTypes();
 }
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BlueNode& node) {
+  return node.OwnRuntime().Get<BlueRtti>();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void DispatcherBindingNode::Setup() {
     nodeName = GetAction() == Action::Bind     ? "Bind Event default"
                : GetAction() == Action::Unbind ? "UnBind Event default"
                                                : "Unbind All Events From default";
-    targetType = Registry().GetRttiByClsId(value::Value(_clsId));
+    targetType = Registry(*this).GetRttiByClsId(value::Value(_clsId));
     eventType = Types().EventDelegateType->get("DEFAULT_DELEGATE_TYPE");
   }
   if (targetType.isAbsent()) targetType = Types().BlueprintType->get("INVALID_BLUEPRINT_TYPE");
@@ -82,8 +82,8 @@ std::shared_ptr<DispatcherInfo> DispatcherBindingNode::DeclarationIn(const Class
 
 void DispatcherBindingNode::SetupInEditor(value::Value& targetType, value::Value& eventType) {
   std::shared_ptr<DispatcherInfo> declaration;
-  if (std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId)) {
-    targetType = Registry().GetRttiByClsId(value::Value(_clsId));
+  if (std::shared_ptr<ClassInfo> cls = Registry(*this).GetClassesByIdEd(_clsId)) {
+    targetType = Registry(*this).GetRttiByClsId(value::Value(_clsId));
     declaration = DeclarationIn(*cls);
     if (!declaration) failReason_ = "Dispatcher is deleted";
   } else {
@@ -163,7 +163,7 @@ void DispatcherBindingNode::ToBeDeletedEd() {
 }
 
 void DispatcherBindingNode::_OnDeleteEd() {
-  std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(_clsId);
+  std::shared_ptr<ClassInfo> cls = Registry(*this).GetClassesByIdEd(_clsId);
   const std::string ids = _clsId + " " + std::to_string(_dispId);
   if (!cls) {
     core::WARNING("Class deleted before " + ids);
@@ -184,7 +184,7 @@ void DispatcherBindingNode::ClsIdChgEd(const std::string& oldId, const std::stri
   _clsId = newId;
   auto found = own_.Of(blueprint_defined::PIN_DATA_INPUT).find(1);
   if (found != own_.Of(blueprint_defined::PIN_DATA_INPUT).end()) {
-    found->second->rtti = Registry().GetRttiByClsId(value::Value(newId));
+    found->second->rtti = Registry(*this).GetRttiByClsId(value::Value(newId));
     found->second->defaultValue = value::Value(OwnRuntime().Get<BlueMarkers>().BlueprintSelf());
   }
 }

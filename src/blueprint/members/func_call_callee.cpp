@@ -35,7 +35,7 @@ std::vector<FuncCallNode::DeclaredParam> FuncCallNode::DeclaredParamsOf(const va
 }
 
 std::shared_ptr<FuncInfo> FuncCallNode::FunctionDeclaration() const {
-  std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = OwnRuntime().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
   if (!cls) return nullptr;
   return std::dynamic_pointer_cast<FuncInfo>(
       cls->GetBlueFunctions()->rawget(ftnUid.asInteger().value_or(0)).asTable());
@@ -58,8 +58,7 @@ std::optional<FuncCallNode::CalleeParams> FuncCallNode::FindCallee(bool sync) {
     return CalleeParams{DeclaredParamsOf(*declaration->GetInputInfo()), {}};
   }
   if (ftnType == blueprint_defined::FuncType::LOCAL) {
-    std::shared_ptr<ClassInfo> cls =
-        runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
+    std::shared_ptr<ClassInfo> cls = OwnRuntime().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
     if (!cls) return fail("prefab/blueprint is deleted");
     std::shared_ptr<FuncInfo> declaration = FunctionDeclaration();
     if (!declaration)

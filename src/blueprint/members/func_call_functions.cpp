@@ -72,7 +72,7 @@ void FuncCallNode::AddParamPins(const std::vector<DeclaredParam>& inputParams,
 void FuncCallNode::_OnCreateWithEditorForLocal() {
   if (AbsentOrZero(_clsId)) return FailCreation("Class id is invalid [Local]");
   if (ftnUid.isAbsent()) return FailCreation("Function id is invalid");
-  std::shared_ptr<ClassInfo> cls = runtime::Current().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = OwnRuntime().Get<BlueRtti>().GetClassesByIdEd(value::ToText(_clsId));
   if (!cls) return FailCreation("prefab/blueprint is deleted");
   std::shared_ptr<FuncInfo> declaration = FunctionDeclaration();
   if (!declaration)

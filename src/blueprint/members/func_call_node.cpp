@@ -22,8 +22,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BlueNode& node) {
+  return node.OwnRuntime().Get<BlueRtti>();
 }
 
 bool AbsentOrZero(const value::Value& id) {
@@ -102,7 +102,7 @@ void FuncCallNode::_OnCreateWithEditor(const value::Values& /*args*/) {
 }
 
 std::shared_ptr<MemberDeclaration> FuncCallNode::FindDeclaration(bool takeName) {
-  std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(value::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = Registry(*this).GetClassesByIdEd(value::ToText(_clsId));
   if (!cls) {
     failReason_ = "prefab/blueprint is deleted";
     return nullptr;
@@ -128,7 +128,7 @@ std::shared_ptr<MemberDeclaration> FuncCallNode::FindDeclaration(bool takeName) 
 }
 
 void FuncCallNode::AddTargetInput() {
-  const value::Value type = Registry().GetRttiByClsId(_clsId);
+  const value::Value type = Registry(*this).GetRttiByClsId(_clsId);
   const value::Value marker(OwnRuntime().Get<BlueMarkers>().BlueprintSelf());
   auto info =
       BluePinInfo::Make({value::Int(blueprint_defined::PIN_DATA_INPUT), value::Int(inputsInfo->length() + 1),
@@ -184,7 +184,7 @@ void FuncCallNode::_AddToRefactorEd() {
     return;
   }
   if (ftnType == blueprint_defined::FuncType::GLOBAL) return;  // registered with its function when read
-  std::shared_ptr<ClassInfo> cls = Registry().GetClassesByIdEd(value::ToText(_clsId));
+  std::shared_ptr<ClassInfo> cls = Registry(*this).GetClassesByIdEd(value::ToText(_clsId));
   const bool event = ftnType == blueprint_defined::FuncType::EVENT;
   const value::Value record = !cls    ? value::Value()
                               : event ? cls->GetCustomEvent(eventId.asInteger().value_or(0))

@@ -19,8 +19,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BlueNode& node) {
+  return node.OwnRuntime().Get<BlueRtti>();
 }
 
 std::string BoolText(bool flag) {
@@ -61,8 +61,8 @@ void FuncCallNode::SyncPins(bool input, const std::vector<DeclaredParam>& declar
     const std::string position = std::to_string(argId);
     if (!core::types::TypeIsType(info->GetRtti(), param->rtti)) {
       AppendModifyMessage(side + position + "] parameter " + param->name + " type changed " +
-                          Registry().GetRealTypeName(info->GetRtti()) + " -> " +
-                          Registry().GetRealTypeName(param->rtti));
+                          Registry(*this).GetRealTypeName(info->GetRtti()) + " -> " +
+                          Registry(*this).GetRealTypeName(param->rtti));
       info->ChangeRtti(param->rtti, input ? param->defaultValue : value::Value());
       if (input) pin->rawset("literal", BlueUtility::GenerateLiteral(param->rtti, param->defaultValue));
     }
@@ -183,13 +183,13 @@ void FuncCallNode::ClsIdChgEd(const std::string& oldId, const std::string& newId
   }
   _clsId = value::Value(newId);
   if (auto target = std::dynamic_pointer_cast<BluePinInfo>(inputsInfo->rawget(1).asTable()))
-    target->ChangeRtti(Registry().GetRttiByClsId(_clsId),
+    target->ChangeRtti(Registry(*this).GetRttiByClsId(_clsId),
                        value::Value(OwnRuntime().Get<BlueMarkers>().BlueprintSelf()));
 }
 
 void FuncCallNode::_OnDeleteEd() {
   const auto self = std::static_pointer_cast<FuncCallNode>(shared_from_this());
-  const bool classGone = IsMemberKind() && !Registry().GetClassesByIdEd(value::ToText(_clsId));
+  const bool classGone = IsMemberKind() && !Registry(*this).GetClassesByIdEd(value::ToText(_clsId));
   switch (ftnType) {
     case blueprint_defined::FuncType::LOCAL:
       if (classGone)

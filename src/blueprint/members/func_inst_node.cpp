@@ -19,8 +19,8 @@
 namespace glimmora::blueprint {
 namespace {
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BlueNode& node) {
+  return node.OwnRuntime().Get<BlueRtti>();
 }
 
 template <class Each>
@@ -62,7 +62,7 @@ void FuncInstanceNode::_OnDeserializePost() {
   nodeName = function->GetName();
   ForEachParam(function->GetInputInfo(), [&](std::int64_t k, const BlueFunctionPinInfo& info) {
     DynamicRegisterInput(k, info.GetRtti(), info.GetName(), info.GetTips(),
-                         Registry().GetDefault(info.GetRtti()));
+                         Registry(*this).GetDefault(info.GetRtti()));
   });
   ForEachParam(function->GetOutputInfo(), [&](std::int64_t k, const BlueFunctionPinInfo& info) {
     DynamicRegisterOutput(k, info.GetRtti(), info.GetName(), info.GetTips());
@@ -116,7 +116,7 @@ void FuncInstanceNode::_OnInfoChange(std::int64_t position, std::int64_t propert
     info.name = value::ToText(value);
   } else if (property == blueprint_defined::FuncInfoProp::BaseType) {
     info.rtti = value;
-    info.defaultValue = Registry().GetDefault(value);
+    info.defaultValue = Registry(*this).GetDefault(value);
     if (pin) pin->rawset("literal", BlueUtility::GenerateLiteral(info.rtti, info.defaultValue));
   } else if (property == blueprint_defined::FuncInfoProp::Value && input) {
     info.defaultValue = value;

@@ -16,8 +16,8 @@ value::TablePtr ListOf(const value::Values& values) {
   return list;
 }
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
+BlueRtti& Registry(const BlueNode& node) {
+  return node.OwnRuntime().Get<BlueRtti>();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void FunctionTerminalNode::_OnDeserializePost() {
         DynamicRegisterOutput(k, info->GetRtti(), info->GetName(), info->GetTips());
       else
         DynamicRegisterInput(k, info->GetRtti(), info->GetName(), info->GetTips(),
-                             Registry().GetDefault(info->GetRtti()));
+                             Registry(*this).GetDefault(info->GetRtti()));
     }
   }
   Listen();
@@ -122,7 +122,7 @@ void FunctionOutputNode::_OnInfoChange(std::int64_t position, std::int64_t prope
     info.name = value.asString() ? *value.asString() : std::string();
   } else if (property == blueprint_defined::FuncInfoProp::BaseType) {
     info.rtti = value;
-    info.defaultValue = Registry().GetDefault(value);
+    info.defaultValue = Registry(*this).GetDefault(value);
     if (pin) pin->rawset("literal", BlueUtility::GenerateLiteral(info.rtti, info.defaultValue));
   } else if (property == blueprint_defined::FuncInfoProp::Value) {
     info.defaultValue = value;

@@ -47,7 +47,7 @@ std::optional<SetParameterNode::ValueType> SetParameterNode::GetParameterType(co
     return std::nullopt;
   }
   const std::string name = NameOf(args);
-  const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GetParameterSlot(name);
+  const int slot = OwnRuntime().Get<tamrixcore::Engine>().GetMaterialSystem().GetParameterSlot(name);
   if (const tamrixcore::MaterialProperty* property = material->GetDefProperty(slot))
     return property->GetParserType();
   errorWarning = "there isnt parameter named " + name;
@@ -68,8 +68,8 @@ void SetParameterNode::SetParameter(const value::Values& args, std::optional<Val
   material->SetParameter(name, value);
   if (rightType != tamrixcore::VT_TEXTURE2D) return;
   if (auto texture = value.asHandleOf<tamrixcore::TextureEntity>())
-    material->SetTexture(
-        runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GetParameterSlot(name), texture);
+    material->SetTexture(OwnRuntime().Get<tamrixcore::Engine>().GetMaterialSystem().GetParameterSlot(name),
+                         texture);
   if (!IsStickerQuad(*material)) return;
   // Left to us: a value that is neither a texture nor a render target leaves "_TexAspect" as it was.
   if (std::optional<float> aspect = AspectOf(value))

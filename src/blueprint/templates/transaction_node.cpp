@@ -49,7 +49,7 @@ std::int64_t TransactionNode::IdCandidate(core::SharedRandom& random, std::int64
 }
 
 std::optional<std::int64_t> TransactionNode::PickId() {
-  runtime::Runtime& rt = runtime::Current();
+  runtime::Runtime& rt = OwnRuntime();
   auto& centre = rt.Get<blueprint_events::TransactionCenter>();
   const std::int64_t seconds =
       calendarSeconds ? calendarSeconds() : static_cast<std::int64_t>(std::time(nullptr));
@@ -73,13 +73,13 @@ value::Values TransactionNode::_OnUpdate(const value::Values& args) {
   transitionId = id;
   accTime = 0;
   auto self = std::dynamic_pointer_cast<blueprint_events::TransactionWaiter>(shared_from_this());
-  runtime::Current().Get<blueprint_events::TransactionCenter>().Request(
-      self, *id, _OnRequestType().value_or(0), timeout, _OnRequestJson());
+  OwnRuntime().Get<blueprint_events::TransactionCenter>().Request(self, *id, _OnRequestType().value_or(0),
+                                                                  timeout, _OnRequestJson());
   return {};
 }
 
 void TransactionNode::_OnStop() {
-  runtime::Current().Get<blueprint_events::TransactionCenter>().Clear(transitionId);
+  OwnRuntime().Get<blueprint_events::TransactionCenter>().Clear(transitionId);
   transitionId.reset();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/object_model.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::blueprint {
@@ -109,6 +110,8 @@ class BlueVariableInfo : public value::Object {
   void ResetOverride();
   bool OverrideIsStale() const;
   bool PrefabEditorOpen() const;
+  // The runtime of the owning blueprint (the current runtime while the variable has no owner).
+  runtime::Runtime& OwnRuntime() const;
 
   std::weak_ptr<value::Table> owner_;
   std::string name_ = "n/a", varName_ = "n/a";

@@ -33,7 +33,7 @@ void BlueVariableInfo::ResetOverride() {
   core::WARNING("Reset Override Info " + varName_);
   baseRttiNameOverride_ = baseRttiName_;
   isArrayOverride_ = value::Bool(isArray_);
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  BlueRtti& registry = OwnRuntime().Get<BlueRtti>();
   if (!isArray_) {
     defaultOverride_ = registry.Dup(baseRtti_, defaultValue_);
     return;

@@ -113,7 +113,7 @@ bool VariableRefNode::IsAllowDuplicate() {
 BlueNodePtr VariableRefNode::_OnDuplicate() {
   if (!IsAllowDuplicate()) return nullptr;
   const std::string_view path = IsSet() ? kSetVariableRefPath : kGetVariableRefPath;
-  BlueNodeClassPtr cls = runtime::Current().Get<BlueNodeClasses>().Find(path);
+  BlueNodeClassPtr cls = OwnRuntime().Get<BlueNodeClasses>().Find(path);
   if (!cls) return nullptr;
   BlueNodePtr copy = cls->New(GetGraph());
   copy->luaPath = value::Value(path);

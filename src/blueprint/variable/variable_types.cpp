@@ -3,6 +3,7 @@
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blueprint.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint/variable/blue_variable_info.h"
 #include "core/logging.h"
@@ -39,7 +40,7 @@ value::FunctionPtr ClassFilter(const value::Value& classId) {
 }
 
 // The descriptor of a plain member of the element type; absent when the type has none.
-value::Value ElementDescriptor(const value::Value& element) {
+value::Value ElementDescriptor(BlueRtti& registry, const value::Value& element) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   if (IsClassType(element)) {
     value::TablePtr reference = core::Construct(c.ReferenceType, {NativeTypeValue(tamrixcore::Node::Type())});
@@ -47,7 +48,7 @@ value::Value ElementDescriptor(const value::Value& element) {
     core::CallMethod(value::Value(reference), "SetFilterCallback", {value::Value(ClassFilter(classId))});
     return value::Value(reference);
   }
-  const value::Value info = runtime::Current().Get<BlueRtti>().GetTypeInfo(element);
+  const value::Value info = registry.GetTypeInfo(element);
   if (info == value::Value(c.ReferenceType)) return value::Value(core::Construct(c.ReferenceType, {element}));
   if (value::ClassPtr cls = info.asClass()) return value::Value(core::Construct(cls));
   return {};
@@ -64,7 +65,7 @@ value::TablePtr CopyOfMap(const value::Value& map) {
 
 bool BlueVariableInfo::_RedefineDefault() {
   if (baseRttiName_.isAbsent()) return true;  // a load that has not read the type yet
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
+  BlueRtti& registry = OwnRuntime().Get<BlueRtti>();
   auto [type, arrayType] = registry.GetRtti(baseRttiName_, isArray_);
   if (type.isAbsent()) return false;  // logged by the registry
   baseRtti_ = type;
@@ -81,7 +82,7 @@ bool BlueVariableInfo::_RedefineDefault() {
 }
 
 value::Value BlueVariableInfo::MakeDefaultTypeInfo() {
-  if (!isArray_) return ElementDescriptor(baseRtti_);
+  if (!isArray_) return ElementDescriptor(OwnRuntime().Get<BlueRtti>(), baseRtti_);
   std::weak_ptr<BlueVariableInfo> weak = std::static_pointer_cast<BlueVariableInfo>(shared_from_this());
   value::FunctionPtr maker = value::MakeFunction("_CreateDefaultItem", [weak](const value::Values&) {
     std::shared_ptr<BlueVariableInfo> self = weak.lock();
@@ -90,8 +91,13 @@ value::Value BlueVariableInfo::MakeDefaultTypeInfo() {
   return value::Value(core::Construct(core::types::ScriptTypes().ArrayType, {value::Value(maker)}));
 }
 
+runtime::Runtime& BlueVariableInfo::OwnRuntime() const {
+  if (auto graph = std::dynamic_pointer_cast<BluePrint>(owner_.lock())) return graph->OwnRuntime();
+  return runtime::Current();
+}
+
 bool BlueVariableInfo::PrefabEditorOpen() const {
-  return runtime::Current().Get<EditSystemState>().prefabEditorOpen;
+  return OwnRuntime().Get<EditSystemState>().prefabEditorOpen;
 }
 
 void BlueVariableInfo::InstallTypeInfos() {
@@ -108,14 +114,14 @@ void BlueVariableInfo::InstallTypeInfos() {
 }
 
 value::TablePtr BlueVariableInfo::_CreateEmptyItem() const {
-  value::TablePtr item = runtime::Current().Get<BlueMarkers>().ArrayItemWrap();
-  SetTypeInfo(item, ElementDescriptor(baseRtti_));
+  value::TablePtr item = OwnRuntime().Get<BlueMarkers>().ArrayItemWrap();
+  SetTypeInfo(item, ElementDescriptor(OwnRuntime().Get<BlueRtti>(), baseRtti_));
   return item;
 }
 
 value::TablePtr BlueVariableInfo::_CreateDefaultItem() const {
   value::TablePtr item = _CreateEmptyItem();
-  item->rawset("value", runtime::Current().Get<BlueRtti>().GetDefault(baseRtti_));
+  item->rawset("value", OwnRuntime().Get<BlueRtti>().GetDefault(baseRtti_));
   return item;
 }
 
@@ -123,7 +129,8 @@ void BlueVariableInfo::TypeItems(const value::Value& list) const {
   value::TablePtr items = list.asTable();
   if (!items) return;
   for (std::int64_t i = 1; i <= items->length(); ++i)
-    if (value::TablePtr item = items->rawget(i).asTable()) SetTypeInfo(item, ElementDescriptor(baseRtti_));
+    if (value::TablePtr item = items->rawget(i).asTable())
+      SetTypeInfo(item, ElementDescriptor(OwnRuntime().Get<BlueRtti>(), baseRtti_));
 }
 
 void BlueVariableInfo::_OnDeserialize() {

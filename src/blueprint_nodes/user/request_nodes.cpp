@@ -50,7 +50,7 @@ value::Values GetPhoto::_OnJsonToResult(const value::Value& record) {
 
 bool GetPhoto::IsReady(const value::Values& outputs) const {
   const std::string* path = outputs.empty() ? nullptr : outputs[0].asString();
-  return path && runtime::Current().Get<corelib::IFileSystem>().isFileExist(*path);
+  return path && OwnRuntime().Get<corelib::IFileSystem>().isFileExist(*path);
 }
 
 std::optional<std::int64_t> GetUserName::_OnRequestType() {
@@ -105,7 +105,7 @@ bool TriggerUnload::_IsTimeOut(double /*elapsedMs*/) {
 void TriggerUnload::_TimeOut() {
   auto keep = shared_from_this();  // the release may take the node's scene with it
   transitionId.reset();
-  runtime::Current().Get<blueprint_events::StickerRelease>().Release();
+  OwnRuntime().Get<blueprint_events::StickerRelease>().Release();
 }
 
 bool TriggerUnload::_Ready(const std::string& /*json*/) {

@@ -73,7 +73,7 @@ value::Value GetBlueprintsOfClass::ChosenClass() const {
 void GetBlueprintsOfClass::RetypeOutput() {
   const value::Value id = ChosenClass();
   if (id.isAbsent()) return;
-  const value::Value classType = runtime::Current().Get<BlueRtti>().GetRttiByClsId(id);
+  const value::Value classType = OwnRuntime().Get<BlueRtti>().GetRttiByClsId(id);
   if (classType.isAbsent()) return;
   if (outputs_.empty()) outputs_ = BlueNode::PinInfos(bd::PIN_DATA_OUTPUT);
   auto own = std::make_shared<PinInfo>(*outputs_.at(1));

@@ -59,7 +59,7 @@ value::Values ImageSelector::_OnUpdate(const value::Values& args) {
   s.random = FlagOr(InputAt(args, 2), true);
   s.loop = FlagOr(InputAt(args, 3), false);
   s.startIndex = InputAt(args, 4).asInteger().value_or(-1);
-  const std::int64_t chosen = Step(s, runtime::Current().Get<core::SharedRandom>());
+  const std::int64_t chosen = Step(s, OwnRuntime().Get<core::SharedRandom>());
   if (chosen == 0) return {value::Value(), value::Int(0), value::Value()};
   return {images->rawget(chosen), value::Int(s.count), value::Int(chosen)};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "blueprint/graph/graph_fixture.h"
+#include "blueprint/graph/terminal_nodes.h"
 #include "blueprint/utility/blue_utility.h"
 #include "testing/runtime_per_test.h"
 #include "value/error.h"
@@ -50,6 +51,17 @@ TEST_F(StoreTest, ABlueprintWorksWithTheRuntimeItWasSetUpIn) {
   auto stranger = BluePrint::Make();
   EXPECT_EQ(&stranger->OwnRuntime(), &*other);
   EXPECT_EQ(stranger->AddBluePrintNode(Value("tests.nodes.typed"), 0, 0), nullptr);
+}
+
+TEST_F(StoreTest, AGraphsSelfAndNoneNodesAreOfItsRuntimesClassesWhileAnotherIsCurrent) {
+  const TerminalNodeClasses& own = rt->Get<TerminalNodeClasses>();
+  glimmora::testing::TestRuntime other;  // current from here on
+  const TerminalNodeClasses& foreign = other->Get<TerminalNodeClasses>();
+  ASSERT_NE(own.self, foreign.self);
+  EXPECT_EQ(&BlueSelfNode::Make(bp)->cls(), own.self.get());
+  EXPECT_EQ(&BlueNoneNode::Make(bp)->cls(), own.none.get());
+  EXPECT_EQ(&ConstantNode::Make(value::Int(1))->cls(),
+            foreign.constant.get());  // of no graph: the current one's
 }
 
 TEST_F(StoreTest, OneCounterNumbersNodesPinsAndLinks) {

@@ -13,6 +13,7 @@
 #include "nodes_support/graph_description.h"
 #include "platform/corelib/log.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint {
@@ -108,6 +109,22 @@ TEST_F(EventNodes, EntriesAreNamedByDisplayNameWithTheUidForBusEvents) {
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"UserEvent" + uid(kUserEvent), "_OnBeginPlay",
                                                     "_OnRecordStart" + uid(kRecordStart),
                                                     "_OnRecordStop" + uid(kRecordStop), "_OnTick"}));
+}
+
+TEST_F(EventNodes, BusEntriesRegisterOnTheGraphsOwnRuntimeWhileAnotherIsCurrent) {
+  GraphDescription d;
+  Traced(d, "record", kRecordStart, false);
+  d.nodes.push_back({"touch", "bluecore.event.on_touch"});
+  glimmora::testing::TestRuntime other;  // current from here on
+  Running(d);
+  EXPECT_FALSE(rt->Get<blueprint_events::EventDispatcher>()
+                   .GetEventListener(Value(Event::RecordComponent))
+                   .isAbsent());
+  EXPECT_FALSE(rt->Get<blueprint_events::EventDispatcher>()
+                   .GetEventListener(Value(Event::TouchGlobalPath))
+                   .isAbsent());
+  EXPECT_TRUE(other->Get<blueprint_events::EventDispatcher>().CheckCallbackEmpty());
+  bp->Stop();
 }
 
 TEST_F(EventNodes, EnteringsBeforeTheStartStepAreDroppedWithAThrottledWarning) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/support/blueprint_fixture.h"
@@ -11,6 +12,7 @@
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/script_component.h"
+#include "testing/runtime_per_test.h"
 #include "value/function.h"
 
 namespace glimmora::blueprint {
@@ -129,6 +131,20 @@ TEST_F(VariableTest, ChangesAreNotifiedInTheEditorOnly) {
             (std::vector<Value>{value::Int(blueprint_defined::VarProp::Name), Value("V_a"), Value("V_b")}));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, " lost change:(1)V_a>V_b"));
   SetEditor(false);
+}
+
+TEST_F(VariableTest, AnArrayVariableMakesItsItemsInItsBlueprintsRuntimeWhileAnotherIsCurrent) {
+  BlueVariableInfoPtr v = Add("FloatType", "V_1", true);
+  ASSERT_TRUE(v);
+  const value::ClassPtr own = rt->Get<BlueMarkers>().ArrayItemWrapClass();
+  glimmora::testing::TestRuntime other;  // current from here on
+  const value::ClassPtr foreign = other->Get<BlueMarkers>().ArrayItemWrapClass();
+  ASSERT_NE(own, foreign);
+  for (const value::TablePtr& item : {v->_CreateEmptyItem(), v->_CreateDefaultItem()}) {
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->classLink(), own);
+  }
+  EXPECT_EQ(v->_CreateDefaultItem()->rawget("value"), value::Num(0.0));
 }
 
 TEST_F(VariableTest, TheArraySlotLeavesOutLostReferences) {

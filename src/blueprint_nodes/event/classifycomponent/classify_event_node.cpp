@@ -133,7 +133,7 @@ bool Classify::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& o
   isCfgEdge = InputAt(inputs, 3).truthy();
   const value::Value& chosen = InputAt(inputs, 2);
   core::WARNING("Classify " + value::ToText(chosen));
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       value::Value(ContentPathOf(listened)), value::Int(chosen.asInteger().value_or(0)), entry,
       value::Value(owner.shared_from_this()));
   return true;
