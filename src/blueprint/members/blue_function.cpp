@@ -62,8 +62,8 @@ void BlueFunction::EditorCreate() {
   created_ = true;
   std::shared_ptr<BluePrint> owner = owner_.lock();
   if (owner && IsEditorMode())
-    runtime::Current().Get<BlueRtti>().AppendBlueFunctionToClassInfo(value::Value(owner),
-                                                                     value::Value(shared_from_this()));
+    owner->OwnRuntime().Get<BlueRtti>().AppendBlueFunctionToClassInfo(value::Value(owner),
+                                                                      value::Value(shared_from_this()));
 }
 
 namespace {

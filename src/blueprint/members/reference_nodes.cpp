@@ -49,7 +49,7 @@ std::string BlueCompRef::DisplayName() const {
 void BlueCompRef::_OnCreateWithEditor(const value::Values& args) {
   BlueDynamicNode::_OnCreateWithEditor(args);
   if (value::isNil(comp)) throw value::Error("[BlueCompRef] comp is nil");
-  rtti = runtime::Current().Get<core::RttiManager>().GetRttiByName(core::GetTypeName(comp));
+  rtti = OwnRuntime().Get<core::RttiManager>().GetRttiByName(core::GetTypeName(comp));
   if (rtti.isAbsent()) throw value::Error("[BlueCompRef] rtti not found");
   rttiName = core::GetTypeName(comp);
   if (IsEditorMode()) core::LOG("[BlueCompRef] rttiName = " + value::ToText(rttiName));
@@ -62,7 +62,7 @@ void BlueCompRef::_OnCreateWithEditor(const value::Values& args) {
 
 void BlueCompRef::_OnDeserialize() {
   BlueDynamicNode::_OnDeserialize();
-  rtti = runtime::Current().Get<core::RttiManager>().GetRttiByName(rttiName);
+  rtti = OwnRuntime().Get<core::RttiManager>().GetRttiByName(rttiName);
   if (IsEditorMode()) core::LOG("[BlueCompRef] rttiName = " + value::ToText(rttiName));
 }
 
@@ -99,7 +99,7 @@ void BlueNodeRef::_OnCreateWithEditor(const value::Values& args) {
   if (value::isNil(refNode)) throw value::Error("[BlueNodeRef] node is nil");
   nodeName = core::GetTypeName(refNode);
   const std::string shown = value::ToText(nodeName);
-  const value::Value type = runtime::Current().Get<core::RttiManager>().GetRttiByName(nodeName);
+  const value::Value type = OwnRuntime().Get<core::RttiManager>().GetRttiByName(nodeName);
   SetOutput(type, shown, "Reference of " + shown);
   core::LOG("[BlueNodeRef] nodeName " + shown);
 }

@@ -59,7 +59,7 @@ bool OverLayBase::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint
   const value::Value& pattern = InputAt(inputs, 2);
   const std::string* text = pattern.asString();
   regexString = text && *text != blueprint_defined::EMPTY_STRING ? *text : std::string();
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       value::Value(ListenedRigidBodyPath(InputAt(inputs, 1))), value::Value(_GetType()), entry,
       value::Value(owner.shared_from_this()));
   return true;

@@ -53,7 +53,7 @@ void RecognitionBase::_OnReset() {
 bool RecognitionBase::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) {
   const value::Values& inputs = _GetInput();
   const value::Value listened = component.isAbsent() ? InputAt(inputs, 1) : component;
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       value::Value(ContentPathOf(listened)), _GetEventType(), entry, value::Value(owner.shared_from_this()));
   const std::int64_t index = InputAt(inputs, 2).asInteger().value_or(1);
   faceID = index <= 0 ? 1 : index;

@@ -13,7 +13,7 @@ namespace EHINT = blueprint_defined::EHINT;
 
 bool PresenceEventNode::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& owner) {
   const value::Values& inputs = _GetInput();
-  runtime::Current().Get<blueprint_events::EventDispatcher>().RegisterCallback(
+  owner.OwnRuntime().Get<blueprint_events::EventDispatcher>().RegisterCallback(
       value::Value(ContentPathOf(InputAt(inputs, 1))), value::Value(EventId()), entry,
       value::Value(owner.shared_from_this()));
   Hold(inputs);

@@ -33,8 +33,7 @@ value::Value Vector(const maths::vector2& v) {
 
 }  // namespace
 
-double RenderAspectRatio() {
-  runtime::Runtime& rt = runtime::Current();
+double RenderAspectRatio(runtime::Runtime& rt) {
   std::optional<maths::vector2> size;
   if (IsEditorMode()) size = PreviewSize(rt);
   if (!size) size = rt.Get<tamrixcore::Engine>().GetFramework().GetResolution();
@@ -49,7 +48,7 @@ bool HandIndex::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& 
   tracker_.renderScale = InputAt(inputs, 6).asNumber().value_or(tracker_.renderScale);
   core::WARNING("HandIndex " + value::ToText(InputAt(inputs, 2)));
   const value::Value path(ContentPathOf(InputAt(inputs, 1)));
-  auto& bus = runtime::Current().Get<blueprint_events::EventDispatcher>();
+  auto& bus = owner.OwnRuntime().Get<blueprint_events::EventDispatcher>();
   for (const vision::ClassifyCode& code : vision::ClassifyComponent::GetHandTypes())
     bus.RegisterCallback(path, value::Int(code.code), entry, value::Value(owner.shared_from_this()));
   return true;
@@ -57,7 +56,7 @@ bool HandIndex::RegisterTriggerFunc(const value::FunctionPtr& entry, BluePrint& 
 
 void HandIndex::_OnUpdateInto(const value::Values& args, value::Values& outputs) {
   output = InputAt(args, 1);
-  tracker_.Step(HandRecordOf(output), RenderAspectRatio);
+  tracker_.Step(HandRecordOf(output), [this] { return RenderAspectRatio(OwnRuntime()); });
   const HandResult& r = tracker_.lastResult();
   outputs = {value::Int(r.humanId),     Vector(r.point),       Vector(r.size),
              Vector(r.indexPoint),      value::Bool(r.isHigh), value::Bool(r.isEdge),

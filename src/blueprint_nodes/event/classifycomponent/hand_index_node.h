@@ -27,7 +27,8 @@ class HandIndex : public ClassifyEventNode {
   HandTracker tracker_;
 };
 
-// The width / height of the render resolution HandIndex places in (1 for an empty resolution).
-double RenderAspectRatio();
+// The width / height of the runtime's render resolution HandIndex places in (1 for an empty
+// resolution).
+double RenderAspectRatio(runtime::Runtime& rt);
 
 }  // namespace glimmora::blueprint
