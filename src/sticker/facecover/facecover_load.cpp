@@ -1,5 +1,6 @@
 // facecover: loading an entry.
 #include "core/logging.h"
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
@@ -70,7 +71,8 @@ TexturePtr facecover::LoadTexture(const std::string& path) const {
 
 bool facecover::LoadSequence(const std::string& imagePath, const std::string& folder,
                              const CompressRecord& compress, bool& texturesMade) {
-  const std::optional<std::string> frames = PackageFile(folder, imagePath);
+  const std::optional<std::string> frames =
+      PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, imagePath);
   if (!frames) return false;
   const std::string frameFolder = *frames + "/";
   const std::string base = BaseName(imagePath);
@@ -103,14 +105,16 @@ bool facecover::LoadPicture(const value::Table& entry, const std::string& folder
     return LoadSequence(imagePath, folder, compress, texturesMade);
   bseq = false;
   if (texturesplit) {
-    const auto colour = PackageFile(folder, FormatText(imagePath, compress.rgbFix));
-    const auto alpha = PackageFile(folder, FormatText(imagePath, compress.alphaFix));
+    const auto colour =
+        PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, FormatText(imagePath, compress.rgbFix));
+    const auto alpha =
+        PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, FormatText(imagePath, compress.alphaFix));
     texture = colour ? LoadTexture(*colour) : nullptr;
     alphatexture = alpha ? LoadTexture(*alpha) : nullptr;
     texturesMade = texture && alphatexture;
     return true;
   }
-  const auto file = PackageFile(folder, imagePath);
+  const auto file = PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, imagePath);
   texture = file ? LoadTexture(*file) : nullptr;
   texturesMade = texture != nullptr;
   return true;
@@ -153,7 +157,7 @@ bool facecover::ParseConfig(const value::Value& config, const ParseParameters& p
   if (!LoadPicture(*entry, para.folder, compress, texturesMade)) return false;
   const std::string* lip = entry->rawget("lipTablePath").asString();
   if (lip && ContainsExtension(*lip, textureext)) {
-    const auto file = PackageFile(para.folder, *lip);
+    const auto file = PackageFile(runtime_.Get<corelib::IFileSystem>(), para.folder, *lip);
     liptexture = file ? LoadTexture(*file) : nullptr;
     texturesMade = texturesMade && liptexture;
   }

@@ -47,13 +47,13 @@ std::vector<std::string> threesticker::EntryNames(const std::vector<value::Table
 threesticker::threesticker() : runtime_(runtime::Current()) {}
 
 std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
-                                                     const ParseParameters& parameters) {
+                                                     const ParseParameters& parameters) const {
   const std::string* fileName = entry->rawget("fileName").asString();
   if (!fileName) {
     core::ERROR("threesticker: a model entry has no fileName");
     return std::nullopt;
   }
-  return PackageFile(parameters.folder, *fileName);
+  return PackageFile(runtime_.Get<corelib::IFileSystem>(), parameters.folder, *fileName);
 }
 
 void threesticker::Confine(ModelElement& element, const ParseParameters& parameters) const {

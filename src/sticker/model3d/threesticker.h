@@ -43,8 +43,8 @@ class threesticker : public StickerElement {
   static std::vector<std::string> EntryNames(const std::vector<value::TablePtr>& entries);
   static std::string EntryName(const value::TablePtr& entry);
   // The entry's model folder inside the package folder; none (logged) when it leads out.
-  static std::optional<std::string> ModelFolder(const value::TablePtr& entry,
-                                                const ParseParameters& parameters);
+  std::optional<std::string> ModelFolder(const value::TablePtr& entry,
+                                         const ParseParameters& parameters) const;
   // Refuses, at loading, files of the element's model folder outside the package folder.
   void Confine(ModelElement& element, const ParseParameters& parameters) const;
   static void GiveMaps(ModelElement& element, const metascene& scene, const std::string& name);
