@@ -61,8 +61,10 @@ std::int64_t Length(const value::Table& list) {
 
 }  // namespace
 
-void FaceliftBehavior::Construct(runtime::Runtime& runtime) {
-  runtime_ = &runtime;
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+FaceliftBehavior::FaceliftBehavior() : runtime_(runtime::Current()) {}
+
+void FaceliftBehavior::Construct() {
   readParams();
   inited_ = false;
   rawset("EnableFaceLift", value::Int(1));
@@ -71,8 +73,7 @@ void FaceliftBehavior::Construct(runtime::Runtime& runtime) {
 }
 
 kolv::FaceliftOptimize& FaceliftBehavior::Driver() const {
-  runtime::Runtime& runtime = runtime_ ? *runtime_ : runtime::Current();
-  return runtime.Get<kolv::FaceliftOptimize>();
+  return runtime_.Get<kolv::FaceliftOptimize>();
 }
 
 double FaceliftBehavior::Number(std::string_view field, double otherwise) const {
@@ -145,7 +146,7 @@ std::shared_ptr<RecognitionComponent> FaceliftBehavior::Recognition() const {
   auto recognition = Alive(rawget("Recognition").asHandleOf<RecognitionComponent>());
   // A component of a bundle detects on the runtime's detection input unless the host feeds it.
   if (recognition && !recognition->HostFed() && !recognition->HasDetector())
-    recognition->SetDetector(beauty::DetectionFeed(runtime_ ? *runtime_ : runtime::Current()));
+    recognition->SetDetector(beauty::DetectionFeed(runtime_));
   return recognition;
 }
 
@@ -248,8 +249,7 @@ std::optional<FaceliftBehavior::Landmarks> FaceliftBehavior::ImageLandmarks(cons
     return std::nullopt;
   }
   const std::string file = image.substr(0, dot) + ".json";
-  runtime::Runtime& runtime = runtime_ ? *runtime_ : runtime::Current();
-  const value::Value document = runtime.Get<core::OrvelJson>().LaodJsonFile(file);
+  const value::Value document = runtime_.Get<core::OrvelJson>().LaodJsonFile(file);
   const value::Table* root = document.tablePointer();
   const value::Table* value0 = root ? root->rawget("value0").tablePointer() : nullptr;
   const value::Table* points = value0 ? value0->rawget("feature_points").tablePointer() : nullptr;
@@ -290,8 +290,7 @@ void FaceliftBehavior::SetImage() {
   const value::Value imageValue = rawget("Image");
   const std::string* image = imageValue.asString();
   if (!bg_render || !image || image->empty()) return;
-  runtime::Runtime& runtime = runtime_ ? *runtime_ : runtime::Current();
-  const std::string resolved = runtime.Get<corelib::IFileSystem>().PathAssembly(*image).value_or(*image);
+  const std::string resolved = runtime_.Get<corelib::IFileSystem>().PathAssembly(*image).value_or(*image);
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
   texture->PushMetadata(std::make_shared<tamrixcore::TextureFileMetadata>(
       tamrixcore::TU_STATIC, tamrixcore::PF_AUTO, 1, false, tamrixcore::TW_CLAMP_TO_EDGE,

@@ -49,6 +49,10 @@ class FaceliftBehavior : public core::OrvelBehavior {
  public:
   static const value::ClassPtr& Class(const value::ClassTable& classes);
 
+  // Made by the bundle reader and scripts in the runtime it then works with (its driver, detection,
+  // json reader and files).
+  FaceliftBehavior();
+
   // Landmarks (129 points: 106 face points, then 23 forehead points, in pixels) and the angles
   // (pitch, roll, yaw).
   struct Landmarks {
@@ -57,7 +61,7 @@ class FaceliftBehavior : public core::OrvelBehavior {
   };
 
   // What the constructor does: readParams, not inited, EnableFaceLift 1, Image empty, Video_Image 1.
-  void Construct(runtime::Runtime& runtime);
+  void Construct();
   void readParams();
   void initLibraryControlUICoef(bool on);
   void Init();
@@ -88,7 +92,7 @@ class FaceliftBehavior : public core::OrvelBehavior {
   // The test image's landmarks and angles, or nothing (logged).
   std::optional<Landmarks> ImageLandmarks(const std::string& image) const;
 
-  runtime::Runtime* runtime_ = nullptr;
+  runtime::Runtime& runtime_;
   bool inited_ = false;
   std::shared_ptr<tamrixcore::Node> bg_node;
   std::shared_ptr<tamrixcore::RenderComponent> bg_render;

@@ -12,7 +12,6 @@
 #include "facelift/editor_keys.h"
 #include "facelift/facelift_behavior.h"
 #include "facelift/facelift_kolv.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -42,15 +41,17 @@ double NumberOf(const value::Value& v) {
   return v.asNumber().value_or(0.0);
 }
 
-value::Value NativeType(std::string_view name) {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
+value::Value NativeType(const value::ClassTable& classes, std::string_view name) {
+  value::NativeTypePtr type = classes.GetRttiShared(name);
   return type ? value::Value(type) : value::Value();
 }
 
-void Reference(const value::ClassPtr& cls, const std::string& name, std::string_view type) {
-  core::MemberRegister(cls, name,
-                       value::Value(core::Construct(core::types::ScriptTypes().ReferenceType,
-                                                    {NativeType(type), value::Value(), Setter(name, {})})));
+void Reference(const value::ClassTable& classes, const value::ClassPtr& cls, const std::string& name,
+               std::string_view type) {
+  core::MemberRegister(
+      cls, name,
+      value::Value(core::Construct(core::types::ScriptTypes().ReferenceType,
+                                   {NativeType(classes, type), value::Value(), Setter(name, {})})));
 }
 
 void Real(const value::ClassPtr& cls, const std::string& name, double low, double high, Act act) {
@@ -110,11 +111,10 @@ value::Value ImageMember() {
 }
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls =
-      core::DefineClass<B>(core::OrvelBehavior::Class(classes), "FaceliftBehavior",
-                           [](B& self, const value::Values&) { self.Construct(runtime::Current()); });
-  Reference(cls, "Camera", "CameraComponent");
-  Reference(cls, "Recognition", "RecognitionComponent");
+  value::ClassPtr cls = core::DefineClass<B>(core::OrvelBehavior::Class(classes), "FaceliftBehavior",
+                                             [](B& self, const value::Values&) { self.Construct(); });
+  Reference(classes, cls, "Camera", "CameraComponent");
+  Reference(classes, cls, "Recognition", "RecognitionComponent");
   for (const auto& [name, set] : kFallOffs)
     Real(cls, name, 0, 1, [set = set](B& self, const value::Value& v) { (self.Driver().*set)(NumberOf(v)); });
   for (const editor::EditorKey& key : editor::EditorKeys()) {

@@ -17,8 +17,8 @@ constexpr double kDesktopKeepsPlaying = 0.99;
 constexpr double kDesktopLevelStep = 0.001;
 
 // The bridge's Sound object, or null without a bridge or without Sound.
-host::Sound* BridgeSound() {
-  host::Dovrapp* bridge = runtime::Current().Get<host::BridgeModule>().Require();
+host::Sound* BridgeSound(runtime::Runtime& runtime) {
+  host::Dovrapp* bridge = runtime.Get<host::BridgeModule>().Require();
   return bridge ? bridge->GetSound() : nullptr;
 }
 
@@ -34,15 +34,16 @@ SoundLevels& LevelsOf(const SoundModule& module) {
 
 }  // namespace
 
-SoundPlayback::SoundPlayback(const SoundModule& module) : desktop_(module.isDesktopBuild()) {
+SoundPlayback::SoundPlayback(const SoundModule& module)
+    : runtime_(runtime::Current()), desktop_(module.isDesktopBuild()) {
   if (desktop_) return;
-  if (host::Sound* sound = BridgeSound()) player_ = sound->NewPlayer();
+  if (host::Sound* sound = BridgeSound(runtime_)) player_ = sound->NewPlayer();
   if (!player_) corelib::LogError("soundplayer: the host bridge offers no Sound, clips stay silent");
 }
 
 bool SoundPlayback::LoadSound(const std::string& path) {
   // The host opens the clip itself: it is handed only a regular file the package rule admits.
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+  const auto& files = runtime_.Get<corelib::IFileSystem>();
   const std::optional<corelib::ConfinedPath> clip = files.ConfinePackageFile(path, "sound");
   if (!clip) return false;
   std::string error;
@@ -74,7 +75,7 @@ void SoundPlayback::PlaySound(std::int64_t loop) {
 bool SoundPlayback::isPlaying() {
   if (!isplay_) return false;
   if (desktop_)
-    isplay_ = runtime::Current().Get<core::SharedRandom>().Uniform() < kDesktopKeepsPlaying;
+    isplay_ = runtime_.Get<core::SharedRandom>().Uniform() < kDesktopKeepsPlaying;
   else
     isplay_ = player_ && player_->isPlaying();
   return isplay_;
@@ -113,8 +114,9 @@ double ModuleGetVolume(const SoundModule& module) {
     return levels.desktop;
   }
   static const char kNoSoundLogged = 0;
-  if (host::Sound* sound = BridgeSound()) return sound->GetVolume(0);
-  if (runtime::Current().Once(&kNoSoundLogged))
+  runtime::Runtime& runtime = runtime::Current();
+  if (host::Sound* sound = BridgeSound(runtime)) return sound->GetVolume(0);
+  if (runtime.Once(&kNoSoundLogged))
     corelib::LogError("soundplayer: the host bridge offers no Sound, the audio level reads 0");
   return 0.0;
 }

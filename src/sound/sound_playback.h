@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/host/dovrapp.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::sound {
 
@@ -51,9 +52,11 @@ class SoundPlayback {
 
  protected:
   // Outside the module's desktop builds, makes the host player through the current runtime's bridge.
+  // The player keeps that runtime for its files and its shared generator.
   explicit SoundPlayback(const SoundModule& module);
 
  private:
+  runtime::Runtime& runtime_;
   bool desktop_;
   bool isplay_ = false;
   std::shared_ptr<host::ClipPlayer> player_;

@@ -31,6 +31,7 @@
 #include "render/nodes/quad_node.h"
 #include "runtime/runtime.h"
 #include "support/face_fixture.h"
+#include "testing/runtime_per_test.h"
 #include "value/table.h"
 
 namespace glimmora::facelift {
@@ -405,6 +406,20 @@ TEST_F(FaceliftBehaviorTest, FallOffsAndCoefficientsReachTheDriverAtOnce) {
   EXPECT_EQ(Modules()[7]->coef_temp, -0.5);
   ASSERT_TRUE(core::SetScriptValue(Self(b), "eyedistance_coef", value::Num(0.75)));
   EXPECT_EQ(runtime::Current().Get<EyeAngDis>().coef_dis_temp, 0.75);
+}
+
+TEST_F(FaceliftBehaviorTest, ReachesTheDriverOfItsOwnRuntimeWhileAnotherIsCurrent) {
+  auto b = Load();
+  ASSERT_TRUE(b);
+  kolv::FaceliftOptimize& own = Lift();
+  ::glimmora::testing::TestRuntime other;
+  kolv::FaceliftOptimize& others = (*other).Get<kolv::FaceliftOptimize>();
+  ASSERT_NE(&own, &others);
+  EXPECT_EQ(&b->Driver(), &own);
+  ASSERT_TRUE(core::SetScriptValue(Self(b), "Fall_Off", value::Num(0.25)));
+  EXPECT_EQ(own.config.tablePointer()->rawget("FallOff").asNumber(), 25.0);
+  const value::Table* othersConfig = others.config.tablePointer();
+  EXPECT_TRUE(!othersConfig || othersConfig->rawget("FallOff").asNumber() != 25.0);
 }
 
 TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {

@@ -130,6 +130,9 @@ void EyeRotate::GetEyeNodes() {
   }
 }
 
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+EyeRotate::EyeRotate() : runtime_(runtime::Current()) {}
+
 void EyeRotate::_OnAwake() {
   if (!Tracking)
     if (const tamrixcore::NodePtr host = HostNode())
@@ -139,7 +142,7 @@ void EyeRotate::_OnAwake() {
 }
 
 double EyeRotate::Now() const {
-  return runtime::Current().Get<corelib::ITimerSystem>().GetTimevalue();
+  return runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
 }
 
 void EyeRotate::_OnStart() {
@@ -153,7 +156,7 @@ void EyeRotate::_OnLateUpdate(double /*frameTime*/) {
     ApplyReceived();
     return;
   }
-  host::AI* ai = InEditor() ? nullptr : runtime::Current().Get<host::BridgeModule>().RequireAI();
+  host::AI* ai = InEditor() ? nullptr : runtime_.Get<host::BridgeModule>().RequireAI();
   if (ai && ai->GetARKitFlag()) {
     ApplyPlatform();
     return;
@@ -162,8 +165,7 @@ void EyeRotate::_OnLateUpdate(double /*frameTime*/) {
 }
 
 void EyeRotate::ApplyReceived() {
-  const vtuber_msg_hub::Record* record =
-      runtime::Current().Get<vtuber_msg_hub>().Get(vtuber_msg_hub::ReceivingId);
+  const vtuber_msg_hub::Record* record = runtime_.Get<vtuber_msg_hub>().Get(vtuber_msg_hub::ReceivingId);
   if (!record) return;
   if (record->rotLEye) SetEntry(0, *record->rotLEye);
   if (record->rotREye) SetEntry(1, *record->rotREye);
@@ -179,7 +181,7 @@ maths::Quaternion EyeRotate::AxisMode(const Quaternion& q) const {
 }
 
 void EyeRotate::ApplyPlatform() {
-  host::AI* ai = runtime::Current().Get<host::BridgeModule>().RequireAI();
+  host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
   Quaternion left = kIdentity, right = kIdentity;
   const std::optional<std::int64_t> faces = ai ? ai->GetARKitFaceNum() : std::nullopt;
   if (faces && *faces > 0) {
@@ -222,7 +224,7 @@ void EyeRotate::ApplyTracked(const TrackingComponent& tracker) {
 }
 
 void EyeRotate::Send(std::optional<Quaternion> left, std::optional<Quaternion> right) const {
-  runtime::Current().Get<vtuber_msg_hub>().PutEyeRotation(vtuber_msg_hub::SendingId, left, right);
+  runtime_.Get<vtuber_msg_hub>().PutEyeRotation(vtuber_msg_hub::SendingId, left, right);
 }
 
 }  // namespace glimmora::behaviors::tracking

@@ -39,6 +39,7 @@
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::tracking {
 
@@ -59,6 +60,8 @@ maths::Quaternion SwapSecondAndThirdAngles(const maths::Quaternion& q);
 
 class EyeRotate : public BoundBehavior<EyeRotate> {
  public:
+  EyeRotate();
+
   struct Eye {
     tamrixcore::NodePtr node;
     std::shared_ptr<tamrixcore::TransformComponent> transform;
@@ -99,6 +102,7 @@ class EyeRotate : public BoundBehavior<EyeRotate> {
   maths::Quaternion AxisMode(const maths::Quaternion& q) const;
   void Send(std::optional<maths::Quaternion> left, std::optional<maths::Quaternion> right) const;
 
+  runtime::Runtime& runtime_;  // the one it was made in: its timer, bridge and message hub
   std::string nodesConfig_;
   EyeConfig config_;
   std::vector<Eye> eyes_;

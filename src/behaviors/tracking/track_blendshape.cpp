@@ -36,9 +36,9 @@ struct SharedFlags {
   bool platformSeen = false;
 };
 
-SharedFlags& Shared() {
+SharedFlags& Shared(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<SharedFlags>(&key, [] { return SharedFlags{}; });
+  return runtime.Local<SharedFlags>(&key, [] { return SharedFlags{}; });
 }
 
 bool InEditor() {
@@ -83,7 +83,8 @@ void DescribeTrackBlendshapeClass(value::ClassTable& classes) {
   classes.DescribeScriptClass<TrackBlendshape>(&MakeClass);
 }
 
-TrackBlendshape::TrackBlendshape() {
+// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
+TrackBlendshape::TrackBlendshape() : runtime_(runtime::Current()) {
   for (const defined::ConfidenceRegion& r : defined::confidence_regions()) {
     Region region;
     if (r.all_low_transit) {
@@ -157,7 +158,7 @@ void TrackBlendshape::_OnAwake() {
 
 bool TrackBlendshape::PlatformFlag() const {
   if (editor_) return false;
-  host::AI* ai = runtime::Current().Get<host::BridgeModule>().RequireAI();
+  host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
   return ai && ai->GetARKitFlag();
 }
 
@@ -166,7 +167,7 @@ void TrackBlendshape::_OnUpdate(double delta) {
   const auto tracker = LiveTracker();
   if (!tracker && !Receiving) return;
   editor_ = InEditor();
-  SharedFlags& shared = Shared();
+  SharedFlags& shared = Shared(runtime_);
   shared.platform = PlatformFlag();
   if (shared.platform && !shared.platformSeen && tracker) {
     if (auto host = tracker->GetHostNode()) host->SetActive(false);
@@ -202,8 +203,8 @@ void TrackBlendshape::UpdateBsWeight(double delta) {
     UpdateReceivedBsWeight();
     return;
   }
-  if (Shared().platform) {
-    host::AI* ai = runtime::Current().Get<host::BridgeModule>().RequireAI();
+  if (Shared(runtime_).platform) {
+    host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
     const std::optional<std::int64_t> faces = ai ? ai->GetARKitFaceNum() : std::nullopt;
     if (faces && *faces > 0)
       refreshWeightFromARKit();
@@ -222,7 +223,7 @@ void TrackBlendshape::UpdateBsWeight(double delta) {
 }
 
 void TrackBlendshape::UpdateReceivedBsWeight() {
-  vtuber_msg_hub& hub = runtime::Current().Get<vtuber_msg_hub>();
+  vtuber_msg_hub& hub = runtime_.Get<vtuber_msg_hub>();
   const auto& names = hub.BSMap();
   if (hubSlots_.size() != names.size()) {
     hubSlots_.clear();
@@ -242,7 +243,7 @@ void TrackBlendshape::UpdateReceivedBsWeight() {
 }
 
 void TrackBlendshape::refreshWeightFromARKit() {
-  host::AI* ai = runtime::Current().Get<host::BridgeModule>().RequireAI();
+  host::AI* ai = runtime_.Get<host::BridgeModule>().RequireAI();
   const std::optional<host::Numbers> params = ai ? ai->GetARKitParams() : std::nullopt;
   if (!params) return;
   for (std::size_t n = 0; n < arkitSlots_.size() && n < params->size(); ++n)
@@ -351,7 +352,7 @@ void TrackBlendshape::UpdateWeightByConfidence(double delta, bool tracked) {
 }
 
 void TrackBlendshape::SendBsWeight() {
-  vtuber_msg_hub& hub = runtime::Current().Get<vtuber_msg_hub>();
+  vtuber_msg_hub& hub = runtime_.Get<vtuber_msg_hub>();
   std::vector<double> list(hub.BSMap().size(), 0.0);
   weights_.ForEach([&](std::size_t, const std::string& name, double weight) {
     const std::optional<std::size_t> at = hub.BSRevMap(name);
@@ -417,10 +418,9 @@ std::optional<std::size_t> TrackBlendshape::FindMatchedTrackBsName(std::string_v
 
 void TrackBlendshape::UpdateChannelPercent(const std::string& contentPath, std::int64_t group,
                                            std::int64_t channel, double value) {
-  runtime::Runtime& runtime = runtime::Current();
-  runtime.Get<editor::command_manager>().DoIt(
+  runtime_.Get<editor::command_manager>().DoIt(
       std::make_unique<editor::morphcomponent_setchannelpercents_command>(
-          runtime.Get<tamrixcore::Engine>(), contentPath, group, channel, value));
+          runtime_.Get<tamrixcore::Engine>(), contentPath, group, channel, value));
 }
 
 }  // namespace glimmora::behaviors::tracking

@@ -42,6 +42,7 @@
 #include "platform/face/tolmi/blendshape_names.h"
 #include "platform/face/tolmi/tracking_component.h"
 #include "platform/tamrixcore/morpher_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::tracking {
 
@@ -138,7 +139,8 @@ class TrackBlendshape : public BoundBehavior<TrackBlendshape> {
   void WriteChannels();
   double WeightOr0(std::size_t slot) const { return weights_.Has(slot) ? weights_.Get(slot) : 0.0; }
 
-  bool editor_ = false;  // the editor mode, read once per update
+  runtime::Runtime& runtime_;  // the one it was made in: its bridge, message hub and editor commands
+  bool editor_ = false;        // the editor mode, read once per update
   std::string bsCorrectConfig_;
   value::Value config_;  // the correction file's object as read
   BsCorrection correction_;

@@ -25,7 +25,7 @@ value::Value Method(const char* name, std::function<void(const value::Values&)> 
 
 glimmoragame& Assembler(runtime::Runtime& runtime) {
   GameModules& modules = runtime.Get<GameModules>();
-  if (!modules.assembler) modules.assembler = std::make_unique<glimmoragame>();
+  if (!modules.assembler) modules.assembler = std::make_unique<glimmoragame>(runtime);
   return *modules.assembler;
 }
 

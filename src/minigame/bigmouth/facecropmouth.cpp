@@ -11,25 +11,20 @@
 namespace glimmora::minigame::bigmouth {
 namespace {
 
-int Slot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
-}
-
-GameModules& Modules() {
-  return runtime::Current().Get<GameModules>();
+int Slot(runtime::Runtime& runtime, std::string_view name) {
+  return runtime.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
 }
 
 }  // namespace
 
 facecropmouth::facecropmouth(std::shared_ptr<render::CameraNode> camera)
     : facecrop(std::move(camera)),
-      modules_(Modules()),
-      centreSlot_(Slot("UNIFORM_CROPCENTER")),
-      scaleSlot_(Slot("UNIFORM_CROPSCALE")),
-      edgeJudgeSlot_(Slot("UNIFORM_EDGEJUDGE")),
-      edgeAlphaSlot_(Slot("UNIFORM_EDGEALPHA")),
-      diffuseSlot_(Slot("TEXTURE_DIFFUSE")) {
+      modules_(runtime_.Get<GameModules>()),
+      centreSlot_(Slot(runtime_, "UNIFORM_CROPCENTER")),
+      scaleSlot_(Slot(runtime_, "UNIFORM_CROPSCALE")),
+      edgeJudgeSlot_(Slot(runtime_, "UNIFORM_EDGEJUDGE")),
+      edgeAlphaSlot_(Slot(runtime_, "UNIFORM_EDGEALPHA")),
+      diffuseSlot_(Slot(runtime_, "TEXTURE_DIFFUSE")) {
   facetrigger::SetShow(false);
 }
 
@@ -88,8 +83,7 @@ void facecropmouth::GetFaceCoods(Points& points) {
 
 void facecropmouth::Render() {
   const paradef& p = Parameters();
-  if (tamrixcore::TexturePtr picture =
-          runtime::Current().Get<render::RenderQueue>().GetLinkedTexture("Sticker"))
+  if (tamrixcore::TexturePtr picture = runtime_.Get<render::RenderQueue>().GetLinkedTexture("Sticker"))
     SetParameter(diffuseSlot_, value::Value(picture));
   if (!face) return;
   double angle = DejitterAngle(state_, OpeningAngle(face->GetKeypointArray(), p), p);

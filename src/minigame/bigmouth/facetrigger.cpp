@@ -5,7 +5,9 @@
 
 namespace glimmora::minigame::bigmouth {
 
-facetrigger::facetrigger(std::shared_ptr<render::CameraNode> camera) : maincamera(std::move(camera)) {}
+// Elements are made by their container while a game's configuration loads, with the runtime current.
+facetrigger::facetrigger(std::shared_ptr<render::CameraNode> camera)
+    : maincamera(std::move(camera)), runtime_(runtime::Current()) {}
 
 void facetrigger::SetTrigger(const TriggerRecord& config) {
   triggerType = config.triggerType;
@@ -45,7 +47,7 @@ void facetrigger::Update(double span, const sticker::HeadState& head) {
   face = head.face;
   ++frames;
   ++curFrame;
-  runtime::Current().Get<sticker::cutebehavior>().tick(*this);
+  runtime_.Get<sticker::cutebehavior>().tick(*this);
 }
 
 void facetrigger::Play() {

@@ -11,6 +11,7 @@
 #include "detection/records/face_info.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/render_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/behavior/trigger_element.h"
 #include "sticker/headtarget/sticker_element.h"
 
@@ -28,6 +29,7 @@ class facetrigger : public render::RenderNode,
                     public sticker::TriggerElement,
                     public sticker::StickerElement {
  public:
+  // Works with the runtime it is made in.
   explicit facetrigger(std::shared_ptr<render::CameraNode> maincamera);
 
   void SetTrigger(const TriggerRecord& config);
@@ -58,6 +60,9 @@ class facetrigger : public render::RenderNode,
   std::int64_t frames = 0;
   std::int64_t curFrame = 0;
   std::shared_ptr<detection::faceinfo> face;
+
+ protected:
+  runtime::Runtime& runtime_;  // the one it was made in: its trigger tree, engine and render queue
 };
 
 }  // namespace glimmora::minigame::bigmouth

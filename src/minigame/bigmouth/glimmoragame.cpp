@@ -20,8 +20,7 @@ const detection_sources::ActionList* Person(const detection_sources::PersonActio
 }  // namespace
 
 bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
-  runtime::Runtime& runtime = runtime::Current();
-  auto& stickers = runtime.Get<sticker::glimmora>();
+  auto& stickers = runtime_.Get<sticker::glimmora>();
   if (!camera) camera = stickers.maincamera;
   if (!immortal) {
     for (std::size_t i = 0; i < kPersonCount; ++i) {
@@ -31,7 +30,7 @@ bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
     immortal = std::make_unique<immortalgame>(camera);
   }
   const std::string folder = path.substr(0, path.rfind('/'));
-  const value::TablePtr config = runtime.Get<core::OrvelJson>().LaodJsonFile(path).asTable();
+  const value::TablePtr config = runtime_.Get<core::OrvelJson>().LaodJsonFile(path).asTable();
   if (!config) return false;  // the JSON loader has logged why: nothing to build from
   sticker::ParseParameters parameters;
   parameters.folder = folder;
@@ -42,7 +41,7 @@ bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
   bool ok = true;
   if (const std::string* name = person ? person->rawget("deformationFileName").asString() : nullptr) {
     const value::TablePtr deformation =
-        runtime.Get<core::OrvelJson>().LaodJsonFile(folder + "/" + *name).asTable();
+        runtime_.Get<core::OrvelJson>().LaodJsonFile(folder + "/" + *name).asTable();
     for (auto& target : headtargets) ok = ok && target->ParseConfig(deformation, parameters);
   }
   ok = ok && immortal->ParseConfig(shared, parameters);
@@ -53,12 +52,11 @@ bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
 
 void glimmoragame::Update(double timespan, const std::shared_ptr<render::CameraNode>&) {
   if (!immortal) return;
-  runtime::Runtime& runtime = runtime::Current();
-  auto& source = runtime.Get<detection_sources::videodecet>().Source();
-  auto& stickers = runtime.Get<sticker::glimmora>();
+  auto& source = runtime_.Get<detection_sources::videodecet>().Source();
+  auto& stickers = runtime_.Get<sticker::glimmora>();
   const detection::FaceList& faces = source.GetFaces();
   const detection_sources::PersonActions& actions = source.GetActions();
-  auto& poses = runtime.Get<detection::transposture>();
+  auto& poses = runtime_.Get<detection::transposture>();
   poses.Update(faces, nullptr);
   const detection::PostureList& postures = poses.GetPostures();
   const std::size_t count =

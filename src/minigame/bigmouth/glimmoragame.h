@@ -16,6 +16,7 @@
 
 #include "minigame/bigmouth/headtargetgame.h"
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::minigame::bigmouth {
 
@@ -24,6 +25,9 @@ class glimmoragame {
   static constexpr std::size_t kPersonCount = 3;
   // Where a person target without a face is placed.
   static constexpr float kStandBy = -100000000.0f;
+
+  // Works with its runtime's sticker system, json reader, detection and head poses.
+  explicit glimmoragame(runtime::Runtime& runtime) : runtime_(runtime) {}
 
   bool LoadConfigGame(const std::string& path, double gameId);
   void Update(double timespan, const std::shared_ptr<render::CameraNode>& maincamera);
@@ -34,6 +38,9 @@ class glimmoragame {
   std::shared_ptr<render::CameraNode> camera;
   std::array<std::unique_ptr<headtargetgame>, kPersonCount> headtargets;
   std::unique_ptr<immortalgame> immortal;
+
+ private:
+  runtime::Runtime& runtime_;
 };
 
 }  // namespace glimmora::minigame::bigmouth

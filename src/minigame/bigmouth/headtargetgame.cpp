@@ -16,7 +16,7 @@ bool headtargetgame::ParseConfig(const value::TablePtr& config, sticker::ParsePa
     if (const value::Value bigmouth = config->rawget("bigmouth"); !bigmouth.isNil()) {
       auto crop = std::make_shared<facecropmouth>(maincamera);
       crop->ParseConfig(bigmouth, parameters);
-      runtime::Current().Get<render::RenderQueue>().Queue("Sticker", crop);
+      runtime_.Get<render::RenderQueue>().Queue("Sticker", crop);
       assets.push_back(crop);
     }
   }

@@ -67,8 +67,7 @@ void RadialWarp::ResetPositionScale() {
 void RadialWarp::Render() {
   SetLocalPosition(static_cast<float>(position.x * ratiox), static_cast<float>(position.y * ratioy),
                    position.z);
-  if (!maincamera() || !runtime::Current().Get<detection_sources::videodecet>().Source().GetVideoTexture())
-    return;
+  if (!maincamera() || !runtime().Get<detection_sources::videodecet>().Source().GetVideoTexture()) return;
   const maths::vector2 resolution = maincamera()->GetCameraResolution();
   if (resolution.x <= 0 || resolution.y <= 0) return;
   const maths::Matrix44 toScreen = maincamera()->GetViewProj() * GetWorldTransform();

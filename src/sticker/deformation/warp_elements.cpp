@@ -41,7 +41,7 @@ void bezier::ReStart() {
 }
 
 void bezier::Evaluate() {
-  runtime::Current().Get<cutebehavior>().tick(*this);
+  this->runtime().Get<cutebehavior>().tick(*this);
 }
 
 void transfer::ReStart() {

@@ -7,7 +7,9 @@
 namespace glimmora::sticker {
 
 WarpNode::WarpNode(std::shared_ptr<render::CameraNode> maincamera)
-    : maincamera_(std::move(maincamera)), queue_(&runtime::Current().Get<render::RenderQueue>()) {
+    : maincamera_(std::move(maincamera)),
+      runtime_(runtime::Current()),
+      queue_(&runtime_.Get<render::RenderQueue>()) {
   SetShow(false);
 }
 

@@ -13,13 +13,14 @@
 #include "render/nodes/circle_node.h"
 #include "render/queue/queue_object.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/deformation/warp_entry.h"
 
 namespace glimmora::sticker {
 
 class WarpNode : public render::CircleNode, public render::QueueObject {
  public:
-  // The queue is the current runtime's.
+  // The warp works with the current runtime (its render queue, detection and trigger tree).
   explicit WarpNode(std::shared_ptr<render::CameraNode> maincamera);
 
   int addIndex = 0;
@@ -38,10 +39,12 @@ class WarpNode : public render::CircleNode, public render::QueueObject {
   // TEXTURE_DIFFUSE = the picture of the sub-layer before this one; false when there is none.
   bool BindLinkedPicture();
   render::RenderQueue& queue() const { return *queue_; }
+  runtime::Runtime& runtime() const { return runtime_; }
   const std::shared_ptr<render::CameraNode>& maincamera() const { return maincamera_; }
 
  private:
   std::shared_ptr<render::CameraNode> maincamera_;
+  runtime::Runtime& runtime_;
   render::RenderQueue* queue_;
   WarpCircle circle_;
 };

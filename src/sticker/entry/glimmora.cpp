@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "detection/pose/trans_posture.h"
 #include "detection/segment/faceseg.h"
+#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/entry/package_path.h"
@@ -97,7 +98,8 @@ bool glimmora::ParseDeformationFile(const value::TablePtr& root, ParseParameters
   const value::Value named = root->rawget("deformationFileName");
   const std::string* fileName = named.asString();
   if (!fileName) return true;
-  const std::optional<std::string> file = PackageFile(parameters.folder, *fileName);
+  const std::optional<std::string> file =
+      PackageFile(runtime_.Get<corelib::IFileSystem>(), parameters.folder, *fileName);
   const value::TablePtr deformation = file ? core::LoadJsonFile(*file).asTable() : nullptr;
   if (!deformation) return true;
   deformation->rawset("version", root->rawget("version"));
@@ -112,8 +114,8 @@ void glimmora::ReadMetascene(const value::TablePtr& root, ParseParameters& param
   const value::Value folder = KeyOf(root->rawget("parts3d"), "metaScenePath");
   const std::string* relative = folder.asString();
   if (!relative) return;
-  const std::optional<std::string> file =
-      PackageFile(parameters.folder, *relative + "/" + name + ".metascene");
+  const std::optional<std::string> file = PackageFile(runtime_.Get<corelib::IFileSystem>(), parameters.folder,
+                                                      *relative + "/" + name + ".metascene");
   if (!file) return;
   value::Value scene = core::LoadJsonFile(*file);
   if (!scene.isAbsent()) parameters.metascene = std::move(scene);

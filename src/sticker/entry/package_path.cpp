@@ -22,12 +22,16 @@ PackagePathParts SplitConfigPath(std::string_view path) {
   return {std::string(path.substr(0, folderEnd)), stripextension(path.substr(cut + 1))};
 }
 
-std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative) {
-  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+std::optional<std::string> PackageFile(corelib::IFileSystem& files, std::string_view folder,
+                                       std::string_view relative) {
   const std::optional<std::string> root = files.PathAssembly(folder.empty() ? std::string_view(".") : folder);
   if (!root) return std::nullopt;
   if (!folder.empty()) files.AddPackageFolder(*root);  // whoever reads the file opens it inside the package
   return corelib::IFileSystem::PackagePath(*root, relative);
+}
+
+std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative) {
+  return PackageFile(runtime::Current().Get<corelib::IFileSystem>(), folder, relative);
 }
 
 }  // namespace glimmora::sticker

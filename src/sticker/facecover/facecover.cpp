@@ -42,7 +42,7 @@ std::string facecover::GetMaterialPath(std::int64_t blendModeIndex) const {
 
 void facecover::BindBeneath() {
   if (renderLayer.empty()) return;
-  if (TexturePtr beneath = runtime::Current().Get<render::RenderQueue>().GetLinkedTexture(renderLayer))
+  if (TexturePtr beneath = runtime_.Get<render::RenderQueue>().GetLinkedTexture(renderLayer))
     SetSlot(slots_.diffuse, value::Value(beneath));
 }
 
@@ -98,7 +98,7 @@ void facecover::Update(double timespan, const HeadState& head) {
     trigger_->action = triggerfilter::ActionListOf(head.action);
     trigger_->curLoopFrame += 1;
     trigger_->ResetEvent();
-    runtime::Current().Get<cutebehavior>().tick(*trigger_);
+    runtime_.Get<cutebehavior>().tick(*trigger_);
   }
   if (addIndex == 1) UploadMesh();
 }

@@ -22,12 +22,17 @@
 #include "platform/tamrixcore/texture_entity.h"
 #include "render/queue/queue_object.h"
 #include "render/textures/async_texture.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/behavior/trigger_element.h"
 #include "sticker/facecover/overlay_files.h"
 #include "sticker/facecover/trianglenode.h"
 #include "sticker/headtarget/parse_parameters.h"
 #include "value/value.h"
+
+namespace glimmora::tamrixcore {
+class IResourceSystem;
+}
 
 namespace glimmora::sticker {
 
@@ -131,15 +136,20 @@ class facecover : public trianglenode, public render::QueueObject {
   // Whether a sequence's steps bind the lookup table (version 1); a still image binds it with the
   // picture when it is not split.
   virtual bool LutOnSequenceSteps() const { return true; }
+  // LoadOverlayTexture through the resources of the overlay's runtime.
+  tamrixcore::TexturePtr LoadTexture(const std::string& path) const;
 
   Slots slots_{};
   std::shared_ptr<FacecoverTrigger> trigger_;
+  runtime::Runtime& runtime_;  // the one it was made in: its engine, render queue and trigger tree
 };
 
 // The render bounding box of a render order: (-1, -1, order - 1) to (1, 1, order).
 tamrixcore::BoundingBox OrderBox(double order);
 
 // A texture made at once from a file: static, automatic format, clamped, linear; null when it fails.
+// Shared through the resource system by path. The form without resources uses the current runtime's.
+tamrixcore::TexturePtr LoadOverlayTexture(tamrixcore::IResourceSystem& resources, const std::string& path);
 tamrixcore::TexturePtr LoadOverlayTexture(const std::string& path);
 
 }  // namespace glimmora::sticker

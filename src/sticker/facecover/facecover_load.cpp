@@ -1,5 +1,6 @@
 // facecover: loading an entry.
 #include "core/logging.h"
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "runtime/runtime.h"
@@ -13,8 +14,8 @@ namespace {
 using namespace tamrixcore;
 namespace fd = facedefined;
 
-int Slot(std::string_view name) {
-  return runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
+int Slot(runtime::Runtime& runtime, std::string_view name) {
+  return runtime.Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
 }
 
 std::optional<maths::vector2> PairOf(const value::Value& value) {
@@ -34,10 +35,9 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-TexturePtr LoadOverlayTexture(const std::string& path) {
+TexturePtr LoadOverlayTexture(IResourceSystem& resources, const std::string& path) {
   // The overlays of every head (and of every part naming the same file) show one texture: the
   // picture is decoded and uploaded once, and lives while an overlay holds it.
-  IResourceSystem& resources = runtime::Current().Get<Engine>().GetResourceSystem();
   const std::string key = "overlay\n" + path;
   if (TexturePtr shared = resources.AcquireFileTexture(key)) return shared;
   auto texture = std::make_shared<TextureEntity>();
@@ -49,17 +49,30 @@ TexturePtr LoadOverlayTexture(const std::string& path) {
   return texture;
 }
 
+TexturePtr LoadOverlayTexture(const std::string& path) {
+  return LoadOverlayTexture(runtime::Current().Get<Engine>().GetResourceSystem(), path);
+}
+
+// Elements are made by their container while a package loads, with the runtime current.
 facecover::facecover(std::shared_ptr<render::CameraNode> camera)
-    : maincamera(std::move(camera)), trigger_(std::make_shared<FacecoverTrigger>(*this)) {
+    : maincamera(std::move(camera)),
+      trigger_(std::make_shared<FacecoverTrigger>(*this)),
+      runtime_(runtime::Current()) {
   SetShow(false);
-  slots_ = {Slot("TEXTURE_BACKG"),   Slot("TEXTURE_BACKG_RGB"), Slot("TEXTURE_BACKG_ALPHA"),
-            Slot("TEXTURE_LUT"),     Slot("UNIFORM_ALPHACOF"),  Slot("UNIFORM_FACETEXPARA"),
-            Slot("TEXTURE_DIFFUSE"), Slot("UNIFORM_LIPTABLE")};
+  slots_ = {Slot(runtime_, "TEXTURE_BACKG"),       Slot(runtime_, "TEXTURE_BACKG_RGB"),
+            Slot(runtime_, "TEXTURE_BACKG_ALPHA"), Slot(runtime_, "TEXTURE_LUT"),
+            Slot(runtime_, "UNIFORM_ALPHACOF"),    Slot(runtime_, "UNIFORM_FACETEXPARA"),
+            Slot(runtime_, "TEXTURE_DIFFUSE"),     Slot(runtime_, "UNIFORM_LIPTABLE")};
+}
+
+TexturePtr facecover::LoadTexture(const std::string& path) const {
+  return LoadOverlayTexture(runtime_.Get<Engine>().GetResourceSystem(), path);
 }
 
 bool facecover::LoadSequence(const std::string& imagePath, const std::string& folder,
                              const CompressRecord& compress, bool& texturesMade) {
-  const std::optional<std::string> frames = PackageFile(folder, imagePath);
+  const std::optional<std::string> frames =
+      PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, imagePath);
   if (!frames) return false;
   const std::string frameFolder = *frames + "/";
   const std::string base = BaseName(imagePath);
@@ -76,10 +89,10 @@ bool facecover::LoadSequence(const std::string& imagePath, const std::string& fo
   texturereader.Preloading();
   bseq = true;
   const render::NumberedPattern colour = *render::NumberedPattern::Parse(names.colour);
-  texture = LoadOverlayTexture(frameFolder + colour.Name(0));
+  texture = LoadTexture(frameFolder + colour.Name(0));
   texturesMade = texture != nullptr;
   if (texturesplit) {
-    alphatexture = LoadOverlayTexture(frameFolder + render::NumberedPattern::Parse(names.alpha)->Name(0));
+    alphatexture = LoadTexture(frameFolder + render::NumberedPattern::Parse(names.alpha)->Name(0));
     texturesMade = texturesMade && alphatexture;
   }
   return true;
@@ -92,15 +105,17 @@ bool facecover::LoadPicture(const value::Table& entry, const std::string& folder
     return LoadSequence(imagePath, folder, compress, texturesMade);
   bseq = false;
   if (texturesplit) {
-    const auto colour = PackageFile(folder, FormatText(imagePath, compress.rgbFix));
-    const auto alpha = PackageFile(folder, FormatText(imagePath, compress.alphaFix));
-    texture = colour ? LoadOverlayTexture(*colour) : nullptr;
-    alphatexture = alpha ? LoadOverlayTexture(*alpha) : nullptr;
+    const auto colour =
+        PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, FormatText(imagePath, compress.rgbFix));
+    const auto alpha =
+        PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, FormatText(imagePath, compress.alphaFix));
+    texture = colour ? LoadTexture(*colour) : nullptr;
+    alphatexture = alpha ? LoadTexture(*alpha) : nullptr;
     texturesMade = texture && alphatexture;
     return true;
   }
-  const auto file = PackageFile(folder, imagePath);
-  texture = file ? LoadOverlayTexture(*file) : nullptr;
+  const auto file = PackageFile(runtime_.Get<corelib::IFileSystem>(), folder, imagePath);
+  texture = file ? LoadTexture(*file) : nullptr;
   texturesMade = texture != nullptr;
   return true;
 }
@@ -142,8 +157,8 @@ bool facecover::ParseConfig(const value::Value& config, const ParseParameters& p
   if (!LoadPicture(*entry, para.folder, compress, texturesMade)) return false;
   const std::string* lip = entry->rawget("lipTablePath").asString();
   if (lip && ContainsExtension(*lip, textureext)) {
-    const auto file = PackageFile(para.folder, *lip);
-    liptexture = file ? LoadOverlayTexture(*file) : nullptr;
+    const auto file = PackageFile(runtime_.Get<corelib::IFileSystem>(), para.folder, *lip);
+    liptexture = file ? LoadTexture(*file) : nullptr;
     texturesMade = texturesMade && liptexture;
   }
   const std::optional<maths::vector2> original = PairOf(entry->rawget("original_image_size"));

@@ -14,26 +14,30 @@
 namespace glimmora::sticker {
 namespace {
 
-std::shared_ptr<render::ModelNode> MakeOccluderHead() {
+std::shared_ptr<render::ModelNode> MakeOccluderHead(runtime::Runtime& runtime) {
   auto head = std::make_shared<render::ModelNode>();
   head->CreateResource(std::string(defined::headtarget_human_head_mesh),
                        std::string(defined::headtarget_human_head_material));
-  runtime::Current().Get<render::RenderQueue>().After(head);
+  runtime.Get<render::RenderQueue>().After(head);
   head->SetShow(false);
   return head;
 }
 
-ElementManagers& Managers() {
-  return runtime::Current().Get<ElementManagers>();
-}
-
 }  // namespace
 
+// Containers are made by the sticker entry, the makeup module and the games, with the runtime current.
 headtarget::headtarget(std::shared_ptr<render::CameraNode> camera)
-    : maincamera(std::move(camera)), head(MakeOccluderHead()), root_(head) {}
+    : headtarget(runtime::Current(), std::move(camera), true) {}
 
 headtarget::headtarget(std::shared_ptr<render::CameraNode> camera, SharedContainerTag)
-    : maincamera(std::move(camera)), root_(std::make_shared<render::TransNode>()) {}
+    : headtarget(runtime::Current(), std::move(camera), false) {}
+
+headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                       bool occluderHead)
+    : maincamera(std::move(camera)),
+      head(occluderHead ? MakeOccluderHead(runtime) : nullptr),
+      runtime_(runtime),
+      root_(head ? std::shared_ptr<render::TransNode>(head) : std::make_shared<render::TransNode>()) {}
 
 void headtarget::WriteHeadFields(ParseParameters& parameters) const {
   parameters.headIndex = headIndex;
@@ -44,7 +48,7 @@ std::shared_ptr<StickerElement> headtarget::Build(ElementKind kind, bool version
                                                   ParseParameters& parameters, bool& ok) {
   ManagerRequest request{kind, version3, maincamera, std::nullopt, 0, false};
   if (kind == ElementKind::HairColor && head) request.headBox = head->GetBindBox();
-  std::shared_ptr<StickerElement> element = Managers().Make(request);
+  std::shared_ptr<StickerElement> element = runtime_.Get<ElementManagers>().Make(request);
   ok = element->ParseConfig(input, parameters);
   return element;
 }

@@ -23,6 +23,7 @@
 #include "render/model/model_node.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/trans_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/headtarget/element_managers.h"
 #include "sticker/headtarget/sticker_element.h"
@@ -76,7 +77,13 @@ class headtarget : public AgentLookup {
   virtual void WriteHeadFields(ParseParameters& parameters) const;
   virtual bool BuildsHairColor() const { return headIndex == 1; }
 
+  // The runtime the container was made in: its element managers and render queue.
+  runtime::Runtime& runtime_;
+
  private:
+  // Either form above, over the runtime it works with.
+  headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera, bool occluderHead);
+
   std::shared_ptr<StickerElement> Build(ElementKind kind, bool version3, const value::Value& input,
                                         ParseParameters& parameters, bool& ok);
   void Append(const std::shared_ptr<StickerElement>& element);

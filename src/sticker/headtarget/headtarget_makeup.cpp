@@ -18,7 +18,7 @@ bool headtarget::ParseMakeupConfig(const value::TablePtr& config, ParseParameter
     const ManagerRequest request{ElementKind::Makeup, IsVersion3(config->rawget("version")),
                                  maincamera,          std::nullopt,
                                  makeuptype,          isallpoint};
-    std::shared_ptr<StickerElement> makeup = runtime::Current().Get<ElementManagers>().Make(request);
+    std::shared_ptr<StickerElement> makeup = runtime_.Get<ElementManagers>().Make(request);
     result = makeup->ParseConfig(value::Value(config), parameters);
     if (!result) core::LOG("Parsing Makeup Failed!");
     makeup->SetRootNode(RootNode());

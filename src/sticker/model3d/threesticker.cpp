@@ -43,18 +43,21 @@ std::vector<std::string> threesticker::EntryNames(const std::vector<value::Table
   return names;
 }
 
+// Managers are made by their container while a package loads, with the runtime current.
+threesticker::threesticker() : runtime_(runtime::Current()) {}
+
 std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
-                                                     const ParseParameters& parameters) {
+                                                     const ParseParameters& parameters) const {
   const std::string* fileName = entry->rawget("fileName").asString();
   if (!fileName) {
     core::ERROR("threesticker: a model entry has no fileName");
     return std::nullopt;
   }
-  return PackageFile(parameters.folder, *fileName);
+  return PackageFile(runtime_.Get<corelib::IFileSystem>(), parameters.folder, *fileName);
 }
 
-void threesticker::Confine(ModelElement& element, const ParseParameters& parameters) {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+void threesticker::Confine(ModelElement& element, const ParseParameters& parameters) const {
+  const auto& files = runtime_.Get<corelib::IFileSystem>();
   std::optional<std::string> root = files.PathAssembly(parameters.folder.empty() ? "." : parameters.folder);
   if (!root) return;
   while (root->size() > 1 && root->back() == '/') root->pop_back();
@@ -75,7 +78,7 @@ bool threesticker::ParseConfig(const value::Value& input, ParseParameters& param
     scene.emplace();
     result = scene->ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   }
-  auto& queue = runtime::Current().Get<render::RenderQueue>();
+  auto& queue = runtime_.Get<render::RenderQueue>();
   for (const value::TablePtr& entry : *entries) {
     const std::optional<std::string> folder = ModelFolder(entry, parameters);
     const value::TablePtr config = folder ? core::LoadJsonFile(*folder + "/config.json").asTable() : nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime_fwd.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "sticker/model3d/metascene.h"
 #include "sticker/model3d/model_element.h"
@@ -24,6 +25,9 @@ namespace glimmora::sticker::model3d {
 
 class threesticker : public StickerElement {
  public:
+  // Works with the runtime it is made in (its files and render queue).
+  threesticker();
+
   bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;
@@ -39,11 +43,13 @@ class threesticker : public StickerElement {
   static std::vector<std::string> EntryNames(const std::vector<value::TablePtr>& entries);
   static std::string EntryName(const value::TablePtr& entry);
   // The entry's model folder inside the package folder; none (logged) when it leads out.
-  static std::optional<std::string> ModelFolder(const value::TablePtr& entry,
-                                                const ParseParameters& parameters);
+  std::optional<std::string> ModelFolder(const value::TablePtr& entry,
+                                         const ParseParameters& parameters) const;
   // Refuses, at loading, files of the element's model folder outside the package folder.
-  static void Confine(ModelElement& element, const ParseParameters& parameters);
+  void Confine(ModelElement& element, const ParseParameters& parameters) const;
   static void GiveMaps(ModelElement& element, const metascene& scene, const std::string& name);
+
+  runtime::Runtime& runtime_;
 };
 
 }  // namespace glimmora::sticker::model3d

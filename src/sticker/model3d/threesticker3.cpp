@@ -14,10 +14,6 @@ namespace {
 // The group occluder head's order box lies this much further down the z axis than its models'.
 constexpr double kGroupHeadShift = -0.2;
 
-render::RenderQueue& Queue() {
-  return runtime::Current().Get<render::RenderQueue>();
-}
-
 }  // namespace
 
 bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& parameters) {
@@ -38,10 +34,10 @@ bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& para
     element->SetLoop(true);
     if (const std::optional<double> z = entry->rawget("zPosition").asNumber()) {
       element->SetRenderOrder(*z);
-      Queue().AddObjs(element);
+      runtime_.Get<render::RenderQueue>().AddObjs(element);
       EnsureGroupHead(*z);
     } else {
-      Queue().After(element);
+      runtime_.Get<render::RenderQueue>().After(element);
     }
     agents.push_back(std::make_shared<EffectAgent>(element, name));
     assetsnames.push_back(name);
@@ -56,7 +52,7 @@ void threesticker3::EnsureGroupHead(double z) {
   head->CreateResource(std::string(defined::headtarget_human_head_mesh),
                        std::string(defined::headtarget_human_head_material));
   head->SetRenderOrder(z, kGroupHeadShift);
-  Queue().AddObjs(head);
+  runtime_.Get<render::RenderQueue>().AddObjs(head);
   heads.push_back(std::move(head));
 }
 

@@ -21,8 +21,8 @@ std::optional<double> OptionalNumber(const value::Table& entry, const char* key)
 // The clip's full path: the package folder resolved by the file service, then the name inside it.
 // The host player opens the path itself, so the clip must be a regular file that the file service
 // opens inside the package (not a link out of it, a FIFO or a device) when it is handed over.
-std::optional<std::string> ClipPath(const std::string& packageFolder, const std::string& name) {
-  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+std::optional<std::string> ClipPath(corelib::IFileSystem& files, const std::string& packageFolder,
+                                    const std::string& name) {
   const std::optional<std::string> folder = files.PathAssembly(packageFolder);
   if (!folder) return std::nullopt;
   files.AddPackageFolder(*folder);
@@ -36,6 +36,9 @@ std::optional<std::string> ClipPath(const std::string& packageFolder, const std:
 
 }  // namespace
 
+// Elements are made by their container while a package loads, with the runtime current.
+soundeffect::soundeffect() : runtime_(runtime::Current()) {}
+
 bool soundeffect::LoadClip(const value::Value& m, const std::string& packageFolder) {
   const value::Table* entry = m.tablePointer();
   const value::Value nameValue = entry ? entry->rawget("name") : value::Value();
@@ -44,7 +47,8 @@ bool soundeffect::LoadClip(const value::Value& m, const std::string& packageFold
     corelib::LogError("soundeffect: a sound entry without a clip name");
     return false;
   }
-  const std::optional<std::string> resolved = ClipPath(packageFolder, *name);
+  const std::optional<std::string> resolved =
+      ClipPath(runtime_.Get<corelib::IFileSystem>(), packageFolder, *name);
   if (!resolved) return false;
   path = *resolved;
   return soundplayer.LoadSound(path);
@@ -87,7 +91,7 @@ void soundeffect::Update(double span, const HeadState& head) {
   timespan = span;
   action = std::move(actions);
   ResetEvent();
-  runtime::Current().Get<cutebehavior>().tick(*this);
+  runtime_.Get<cutebehavior>().tick(*this);
   frames += 1;
 }
 

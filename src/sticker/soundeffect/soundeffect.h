@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "render/render_fwd.h"
+#include "runtime/runtime_fwd.h"
 #include "sound/soundplayer.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/behavior/trigger_element.h"
@@ -32,8 +33,9 @@ class EffectAgent;
 
 class soundeffect : public TriggerElement {
  public:
-  // The element's own player (a host clip player outside desktop builds).
-  soundeffect() = default;
+  // The element's own player (a host clip player outside desktop builds); the element works with the
+  // runtime it is made in (its files and trigger tree).
+  soundeffect();
 
   // `m` is the entry, `packageFolder` the package folder of the parse parameters; answers whether
   // the clip loaded.
@@ -73,6 +75,8 @@ class soundeffect : public TriggerElement {
  private:
   void TakeTriggerKeys(const value::Table& entry);
   void StopOnLoss(const ActionList& actions);
+
+  runtime::Runtime& runtime_;
 };
 
 }  // namespace glimmora::sticker

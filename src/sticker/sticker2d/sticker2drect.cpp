@@ -21,8 +21,8 @@ namespace {
 namespace s2d = sticker2ddefine;
 using namespace tamrixcore;
 
-int Slot(std::string_view name) {
-  return runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
+int Slot(runtime::Runtime& runtime, std::string_view name) {
+  return runtime.Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, name);
 }
 
 // A 32 by 1 single-channel texture of zeros: the mask of stickers without a portrait mask.
@@ -40,8 +40,7 @@ TexturePtr MakeZeroMask() {
 // The part's folder (an operating-system path): the sub-folder of the package folder named by the
 // part; nothing when it would lead out of the package folder. The package folder becomes one of the
 // file service's package folders, so every frame of the part is opened inside it.
-std::optional<std::string> PartFolder(const StickerParameters& para) {
-  auto& files = runtime::Current().Get<corelib::IFileSystem>();
+std::optional<std::string> PartFolder(corelib::IFileSystem& files, const StickerParameters& para) {
   const std::optional<std::string> folder = files.PathAssembly(para.folder);
   if (!folder) return std::nullopt;
   files.AddPackageFolder(*folder);
@@ -66,10 +65,11 @@ class sticker2drect::ReaderAdapter : public TriggerReader {
 sticker2drect::sticker2drect(std::shared_ptr<render::CameraNode> camera)
     : maincamera(std::move(camera)),
       clock_(reader_, [this](const render::AsyncTexture::Frame& frame) { BindFrame(frame); }),
+      runtime_(runtime::Current()),
       readerAdapter_(std::make_unique<ReaderAdapter>(reader_)) {
   SetName("sticker2drect");
   vertexstream->SetVertexType(ATTRIBUTE_COORDNATE1, DT_FLOAT, DT_HALF_FLOAT, 2);
-  for (std::string_view name : s2d::MaterialSlots::all) Slot(name);
+  for (std::string_view name : s2d::MaterialSlots::all) Slot(runtime_, name);
   ShowQuad(false);
 }
 
@@ -80,7 +80,7 @@ TriggerReader* sticker2drect::texturereader() {
 }
 
 void sticker2drect::SetSlot(std::string_view slot, const value::Value& value) {
-  if (render) render->SetParameter(Slot(slot), value);
+  if (render) render->SetParameter(Slot(runtime_, slot), value);
 }
 
 bool sticker2drect::TakeRecord(const value::Value& config, const StickerParameters& para) {
@@ -113,7 +113,7 @@ bool sticker2drect::ParseConfig(const value::Value& config, const StickerParamet
     corelib::LogError("sticker 2d: " + para.name + " has a blend mode without a material");
     return false;
   }
-  const std::optional<std::string> folder = PartFolder(para);
+  const std::optional<std::string> folder = PartFolder(runtime_.Get<corelib::IFileSystem>(), para);
   if (!folder) return false;
   if (!IsVersion3()) {
     triggerType = part_->triggerType;
@@ -129,7 +129,7 @@ bool sticker2drect::ParseConfig(const value::Value& config, const StickerParamet
 }
 
 void sticker2drect::BuildQuad(std::string_view material) {
-  const maths::vector2 screen = runtime::Current().Get<Engine>().GetFramework().GetResolution();
+  const maths::vector2 screen = runtime_.Get<Engine>().GetFramework().GetResolution();
   resolution_ = screen;
   const sticker2d::Corners corners = sticker2d::InitialCorners(*part_, geometry_, {screen.x, screen.y});
   // The second texture-coordinate channel carries zeros: the engine counts whole vertices only.
@@ -154,7 +154,7 @@ void sticker2drect::BuildQuad(std::string_view material) {
 bool sticker2drect::LoadFrames(const std::string& partFolder, const StickerParameters& para,
                                const std::optional<sticker2d::CompressRoot>& compress) {
   const std::optional<sticker2d::FrameProbe> probe = sticker2d::ProbeFrames(
-      runtime::Current().Get<corelib::IFileSystem>(), partFolder, para.name, compress, ProbeFailureText());
+      runtime_.Get<corelib::IFileSystem>(), partFolder, para.name, compress, ProbeFailureText());
   if (!probe) return false;
   texturesplit = compress && compress->split;
   const sticker2d::FramePatterns patterns = sticker2d::FramePatternsOf(para.name, *probe, compress);

@@ -23,6 +23,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/queue/queue_object.h"
 #include "render/textures/async_texture.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/behavior/trigger_element.h"
 #include "sticker/quad/rect_node.h"
@@ -131,6 +132,7 @@ class sticker2drect : public rectnode, public TriggerElement, public render::Que
   void PinToNose(const maths::Matrix44& mvp);
   void RegisterSegmentationJudge();
 
+  runtime::Runtime& runtime_;  // the one it was made in: its engine, files, detection and trigger tree
   std::optional<sticker2d::PartRecord> part_;
   sticker2d::PartGeometry geometry_;
   bool handPlaced_ = false;

@@ -17,8 +17,8 @@ namespace type = s2d::positionType;
 
 constexpr double kDegreesToRadians = 3.1415926 / 180;
 
-maths::vector2 Resolution() {
-  return runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+maths::vector2 Resolution(runtime::Runtime& runtime) {
+  return runtime.Get<tamrixcore::Engine>().GetFramework().GetResolution();
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void sticker2drect::PlaceHand() {
 
 void sticker2drect::BindBackgroundMask() {
   tamrixcore::TexturePtr mask = bgConstAlphaTex;
-  auto& segmentation = runtime::Current().Get<detection::faceseg>();
+  auto& segmentation = runtime_.Get<detection::faceseg>();
   constexpr std::int64_t kPortrait = detection_defined::faceSegType::CNNSEG_FULL;
   if (part_->positionType == type::Background && segmentation.Find(kPortrait)) {
     const std::optional<detection::MaskAnswer> answer = segmentation.GetSegTexture(kPortrait);
@@ -62,7 +62,7 @@ void sticker2drect::BindBackgroundMask() {
 
 void sticker2drect::ProcessViewChange() {
   if (part_->positionType != type::Background) return;
-  const maths::vector2 screen = Resolution();
+  const maths::vector2 screen = Resolution(runtime_);
   if (screen == resolution_) return;
   const double as = sticker2d::AspectRatio({screen.x, screen.y}, part_->frame);
   ChangeCorners(sticker2d::BackgroundCorners(as));
@@ -118,7 +118,7 @@ void sticker2drect::ProcessHand(const detection_sources::ActionList* actions, st
   }
   ShowQuad(true);
   SetSlot(s2d::MaterialSlots::MatMvp, value::Value(maths::Matrix44(1.0f)));
-  const maths::vector2 screen = Resolution();
+  const maths::vector2 screen = Resolution(runtime_);
   const double aspect = screen.x > 0 ? screen.y / screen.x : 1.0;
   const sticker2d::Corners fresh =
       sticker2d::HandCorners(geometry_.scaled, code, *rect, facedefined::Template().handSize, aspect);

@@ -36,7 +36,7 @@ void sticker2drect::Update(double timespan, const HeadState& state) {
     return;
   }
   ResetEvent();  // the events of one tick
-  runtime::Current().Get<cutebehavior>().tick(*this);
+  runtime_.Get<cutebehavior>().tick(*this);
 }
 
 std::optional<std::int64_t> sticker2drect::DrawStep(double t) {
@@ -131,7 +131,7 @@ void sticker2drect::ReStart() {
 bool sticker2drect::NeedBackGroundSplit() const {
   if (!part_) return false;
   std::vector<std::int64_t> codes;
-  for (const auto& person : runtime::Current().Get<detection_sources::videodecet>().Source().GetActions())
+  for (const auto& person : runtime_.Get<detection_sources::videodecet>().Source().GetActions())
     for (const auto& detected : person)
       if (detected) codes.push_back(detected->GetActionID());
   return sticker2d::NeedsBackgroundSplit(*part_, stateType, codes);
@@ -145,8 +145,8 @@ void sticker2drect::RegisterSegmentationJudge() {
                                   }));
   const value::TablePtr self = weak_from_this().lock();
   if (!self) return;
-  runtime::Current().Get<detection::faceseg>().RegisterSegJudgeFunc(
-      detection_defined::faceSegType::CNNSEG_FULL, value::Value(self), segJudge_);
+  runtime_.Get<detection::faceseg>().RegisterSegJudgeFunc(detection_defined::faceSegType::CNNSEG_FULL,
+                                                          value::Value(self), segJudge_);
 }
 
 }  // namespace glimmora::sticker

@@ -19,6 +19,7 @@
 #include "sticker/template/facedefined.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 #include "sticker_fixture.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::sticker::testing {
 namespace {
@@ -135,6 +136,26 @@ TEST_F(Sticker2dTest, ANosePinnedStickerDrawsItsAnchorOnTheDetectedNose) {
       EXPECT_EQ(sticker->posOffset(), maths::vector2(0.0f));
     }
   }
+}
+
+TEST_F(Sticker2dTest, AStickerWritesThroughTheSlotsOfItsOwnRuntimeWhileAnotherIsCurrent) {
+  WriteFrames("nose", 1);
+  auto slotIn = [](runtime::Runtime& runtime, std::string_view name) {
+    return runtime.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
+  };
+  runtime::Runtime& own = runtime::Current();
+  auto sticker = Parsed("nose", PartJson(type::PosSizeDepthRotation, 1, R"(, "triggerType": 0)"));
+  const int ownSlot = slotIn(own, s2d::MaterialSlots::MatMvp);
+  ::glimmora::testing::TestRuntime other;
+  slotIn(*other, "a slot only the other runtime numbers");
+  ASSERT_NE(slotIn(*other, s2d::MaterialSlots::MatMvp), ownSlot);
+  sticker->Update(0, PoseAt(*sticker, {0.02f, -0.01f, -0.5f}, FaceWithNose(0.1f, -0.2f)));
+  const maths::Matrix44* mvp = sticker->render->GetParameter(ownSlot).as<maths::Matrix44>();
+  ASSERT_TRUE(mvp);
+  const maths::vector4 origin = *mvp * maths::vector4(0, 0, 0, 1);
+  const maths::vector2 drawn = maths::vector2(origin) / origin.w + sticker->posOffset();
+  EXPECT_NEAR(drawn.x, 0.1f, 1e-5);
+  EXPECT_NEAR(drawn.y, -0.2f, 1e-5);
 }
 
 TEST_F(Sticker2dTest, FaceBoundTypesTurnWithTheHeadOnlyAsFarAsTheirTypeSays) {
