@@ -113,8 +113,9 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
     }
     view.targets.push_back(handle);
   }
-  auto viewport = CameraViewport(
-      camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
+  auto viewport =
+      CameraViewport(camera, engine_.GetFramework(), target,
+                     device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
   if (!viewport) {
     if (reported_.insert(view.id).second)
       corelib::LogError("camera " + view.name + ": its viewport leaves nothing of its target");
