@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
-
 namespace glimmora::gpu_engine {
 
 std::optional<gpu::Viewport> CameraViewport(const tamrixcore::CameraComponent& camera,
+                                            const tamrixcore::Framework& framework,
                                             const tamrixcore::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize) {
   const int width = targetSize.width, height = targetSize.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
   const maths::vector4 described = target ? target->GetViewport() : framework.GetViewport();
   // The framework's full viewport is the whole output, whatever size a host's frame buffer has.
   const maths::vector2 resolution = framework.GetResolution();

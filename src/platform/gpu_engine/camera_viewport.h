@@ -11,13 +11,15 @@
 
 #include "platform/gpu/render_target_types.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/render_target_entity.h"
 
 namespace glimmora::gpu_engine {
 
 // The rectangle in the target's pixels; width 0 when it is the whole target; none when nothing of
-// the target is left.
+// the target is left. The output's viewport and resolution are the framework's.
 std::optional<gpu::Viewport> CameraViewport(const tamrixcore::CameraComponent& camera,
+                                            const tamrixcore::Framework& framework,
                                             const tamrixcore::RenderTargetEntity* target,
                                             gpu::TextureSize targetSize);
 

@@ -65,10 +65,6 @@ bool Same(const Copy& copy, const value::NativeObject& object) {
   return held && held.get() == &object;
 }
 
-const std::string& SlotName(int slot) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GetSlotName(slot);
-}
-
 // The first two components of an attribute for each of `count` vertices (a missing second one is 0);
 // empty when the stream lacks the attribute.
 std::vector<maths::vector2> CoordinatePairs(const tamrixcore::VertexStream& vertices,
@@ -146,11 +142,17 @@ uint32_t ClearFlagsOf(int flags) {
   return out;
 }
 
-void FollowFrameworkResolution(gpu::IDevice& device) {
-  const maths::vector2 resolution =
-      runtime::Current().Get<tamrixcore::Engine>().GetFramework().GetResolution();
+void FollowFrameworkResolution(gpu::IDevice& device, const tamrixcore::Framework& framework) {
+  const maths::vector2 resolution = framework.GetResolution();
   const gpu::TextureSize size{Pixels(resolution.x), Pixels(resolution.y)};
   if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
+}
+
+EngineResources::EngineResources(gpu::IDevice& device)
+    : EngineResources(device, runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem()) {}
+
+const std::string& EngineResources::SlotName(int slot) const {
+  return slots_.GetSlotName(slot);
 }
 
 EngineResources::~EngineResources() {
@@ -458,7 +460,7 @@ gpu::ParameterList EngineResources::Parameters(const tamrixcore::MaterialEntity&
   if (render)
     for (const auto& [slot, value] : render->Parameters()) add(slot, value);
   // The global parameters of the slots neither the material nor the render sets.
-  const auto& globals = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().GlobalParameters();
+  const auto& globals = slots_.GlobalParameters();
   for (const auto& [slot, value] : globals) {
     const bool own = material.Textures().count(slot) || material.Parameters().count(slot) ||
                      (render && render->Parameters().count(slot));

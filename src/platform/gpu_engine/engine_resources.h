@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "value/value.h"
 
@@ -24,7 +25,11 @@ gpu::MeshData MeshDataOf(const tamrixcore::VertexStream& vertices, tamrixcore::R
 
 class EngineResources {
  public:
-  explicit EngineResources(gpu::IDevice& device) : device_(device) {}
+  // The slots of the materials drawn are named by the engine's material system.
+  EngineResources(gpu::IDevice& device, tamrixcore::IMaterialSystem& materials)
+      : device_(device), slots_(materials) {}
+  // The same with the current runtime's engine's (tests that hold no engine of their own).
+  explicit EngineResources(gpu::IDevice& device);
   ~EngineResources();
   EngineResources(const EngineResources&) = delete;
   EngineResources& operator=(const EngineResources&) = delete;
@@ -84,7 +89,11 @@ class EngineResources {
   // A texture made from cube faces, as the device's cube texture.
   gpu::TextureHandle CubeTexture(const tamrixcore::TextureEntity& texture);
 
+  // The material system's name of the slot.
+  const std::string& SlotName(int slot) const;
+
   gpu::IDevice& device_;
+  tamrixcore::IMaterialSystem& slots_;  // names the slots of the materials drawn
   std::map<const void*, TextureCopy> textures_;
   std::map<const void*, TargetCopy> targets_;
   std::map<const void*, MaterialCopy> materials_;
@@ -103,6 +112,6 @@ gpu::Filter FilterOf(tamrixcore::TextureFilter filter);
 uint32_t ClearFlagsOf(int flags);
 // Gives the device the framework's resolution as its view size (targets that follow the view and
 // the headless output take it).
-void FollowFrameworkResolution(gpu::IDevice& device);
+void FollowFrameworkResolution(gpu::IDevice& device, const tamrixcore::Framework& framework);
 
 }  // namespace glimmora::gpu_engine

@@ -31,7 +31,7 @@ GpuRenderDevice::GpuRenderDevice(gpu::IDevice& device, tamrixcore::Engine& engin
                                  const gpu::DeviceServices& services, const PostEffectCatalogue* catalogue)
     : device_(device),
       engine_(engine),
-      resources_(device),
+      resources_(device, engine.GetMaterialSystem()),
       postEffects_(
           std::make_shared<GpuPostEffectScriptHost>(device, resources_, engine, services, catalogue)),
       frame_(device),
@@ -82,7 +82,7 @@ bool GpuRenderDevice::BuildMaterial(const tamrixcore::MaterialEntity& material) 
 }
 
 void GpuRenderDevice::BeginFrame() {
-  FollowFrameworkResolution(device_);
+  FollowFrameworkResolution(device_, engine_.GetFramework());
   cameras_.clear();
   shadows_.BeginFrame();
   current_ = nullptr;
@@ -113,8 +113,9 @@ void GpuRenderDevice::BeginCamera(const tamrixcore::CameraComponent& camera,
     }
     view.targets.push_back(handle);
   }
-  auto viewport = CameraViewport(
-      camera, target, device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
+  auto viewport =
+      CameraViewport(camera, engine_.GetFramework(), target,
+                     device_.GetTargetSize(target ? view.targets.back() : device_.GetOutputTarget()));
   if (!viewport) {
     if (reported_.insert(view.id).second)
       corelib::LogError("camera " + view.name + ": its viewport leaves nothing of its target");

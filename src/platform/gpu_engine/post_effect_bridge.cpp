@@ -57,7 +57,7 @@ bool GpuPostEffectScriptHost::Start(tamrixcore::PostEffectEntity& effect, bool t
   auto camera = effect.GetCamera();
   const maths::vector2 size = camera ? camera->GetCameraResolution() : engine_.GetFramework().GetResolution();
   // Targets the effect makes through its host take their fraction of the current view.
-  FollowFrameworkResolution(device_);
+  FollowFrameworkResolution(device_, engine_.GetFramework());
   // An effect that starts late (made ready before this host was installed) keeps the fields it was
   // given over the defaults its Initialize sets.
   std::vector<std::pair<std::string, value::Value>> given;

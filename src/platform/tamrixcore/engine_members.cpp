@@ -815,7 +815,7 @@ void InstallEngineTypes(value::ClassTable& classes) {
   for (int t = CT_TRANSFORM; t <= CT_LAST_COMPONENT; ++t)
     if (const value::NativeTypeRecord* type = ComponentTypeRecord(static_cast<ComponentType>(t)))
       classes.Install(*type);
-  InstallModuleComponents();
+  InstallModuleComponents(classes);
   for (const value::NativeTypeRecord* type : {&ParticleCurve::Type(),
                                               &ColorGradient::Type(),
                                               &ParticleColor::Type(),

@@ -6,6 +6,7 @@
 
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/component.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::tamrixcore {
@@ -29,7 +30,8 @@ class HeadTrackComponent : public IComponent {
   value::Value hook_;
 };
 
-// Registers the component types of the head-pose and morpher modules (once).
-void InstallModuleComponents();
+// Registers the component types of the head-pose and morpher modules (once), their members in
+// `classes`.
+void InstallModuleComponents(value::ClassTable& classes);
 
 }  // namespace glimmora::tamrixcore

@@ -38,7 +38,7 @@ void Install(runtime::Runtime& runtime) {
   // The default font is the runtime's own file, wherever the system keeps it.
   runtime.Get<corelib::IFileSystem>().AddRuntimeFolder(
       std::filesystem::path(DefaultFontFile()).parent_path().string());
-  InstallSDFTextComponent(runtime.Get<ISDFTextSystem>());
+  InstallSDFTextComponent(runtime.Get<value::ClassTable>(), runtime.Get<ISDFTextSystem>());
   InstallPreprocessComponent(runtime.Get<value::ClassTable>());
   InstallClothComponent(runtime.Get<value::ClassTable>());
   auto journal = std::make_shared<AudioPlayerJournal>();

@@ -4,7 +4,6 @@
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/screen_transform_component.h"
-#include "runtime/runtime.h"
 #include "value/class_builder.h"
 
 namespace glimmora::tamrixcore {
@@ -103,7 +102,7 @@ bool HeadTrackComponent::SetCamera(const value::Value& value) {
   return true;
 }
 
-void InstallModuleComponents() {
+void InstallModuleComponents(value::ClassTable& classes) {
   RegisterComponentType(CT_MORPHER, MorpherComponent::Type(), [](const std::shared_ptr<Node>& host) {
     return std::make_shared<MorpherComponent>(host);
   });
@@ -119,9 +118,9 @@ void InstallModuleComponents() {
   RegisterComponentType(
       CT_SCREENTRANSFORM, ScreenTransformComponent::Type(),
       [](const std::shared_ptr<Node>& host) { return std::make_shared<ScreenTransformComponent>(host); });
-  BindFaceLiquify(runtime::Current().Get<value::ClassTable>());
-  BindScreenTransform(runtime::Current().Get<value::ClassTable>());
-  BindFluid(runtime::Current().Get<value::ClassTable>());
+  BindFaceLiquify(classes);
+  BindScreenTransform(classes);
+  BindFluid(classes);
 }
 
 }  // namespace glimmora::tamrixcore

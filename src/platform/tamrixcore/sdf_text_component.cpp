@@ -9,7 +9,6 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/tamrixcore/vertex_stream.h"
 #include "platform/text/font_face.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
@@ -220,14 +219,14 @@ void BindMembers(value::NativeClass& cls) {
 
 }  // namespace
 
-void InstallSDFTextComponent(ISDFTextSystem& system) {
+void InstallSDFTextComponent(value::ClassTable& classes, ISDFTextSystem& system) {
   if (ComponentTypeRecord(CT_SDF_COM)) return;
   if (!RegisterComponentType(CT_SDF_COM, SDFTextComponent::Type(),
                              [&system](const std::shared_ptr<Node>& host) {
                                return std::make_shared<SDFTextComponent>(host, system);
                              }))
     return;
-  BindMembers(runtime::Current().Get<value::ClassTable>().Install(SDFTextComponent::Type()));
+  BindMembers(classes.Install(SDFTextComponent::Type()));
 }
 
 }  // namespace glimmora::tamrixcore

@@ -20,6 +20,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/sdf_text_layout.h"
+#include "value/class_table_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::tamrixcore {
@@ -111,7 +112,7 @@ class SDFTextComponent : public IComponent {
 };
 
 // Registers the component type with the runtime's class table and component makers, over the
-// runtime's SDF text system; its stored members come with it.
-void InstallSDFTextComponent(ISDFTextSystem& system);
+// runtime's SDF text system; its stored members come with it, in `classes`.
+void InstallSDFTextComponent(value::ClassTable& classes, ISDFTextSystem& system);
 
 }  // namespace glimmora::tamrixcore

@@ -4,7 +4,6 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/field_members.h"
 #include "platform/vision/recognition_component.h"
-#include "runtime/runtime.h"
 #include "value/bound_value.h"
 #include "value/class_builder.h"
 #include "value/class_table.h"
@@ -47,8 +46,7 @@ value::Value ResultsById(const ClassifyComponent& classify, std::int64_t person)
 
 }  // namespace
 
-void BindDetectorMembers() {
-  auto& classes = runtime::Current().Get<value::ClassTable>();
+void BindDetectorMembers(value::ClassTable& classes) {
   auto& classify = classes.Install(ClassifyComponent::Type());
   classify.add(FieldMember("Enable", &ClassifyComponent::Enable));
   classify.add(FieldMember("FaceExpression", &ClassifyComponent::FaceExpression));

@@ -93,8 +93,8 @@ class CatFaceComponent : public IVisionComponent {
 };
 
 // Binds the members scene bundles store (Enable, Mode, ShareCV, Type); RegisterVisionComponents does.
-void BindRecognitionMembers();
+void BindRecognitionMembers(value::ClassTable& classes);
 // Binds the classifier's and the cat-face detector's stored members; RegisterVisionComponents does.
-void BindDetectorMembers();
+void BindDetectorMembers(value::ClassTable& classes);
 
 }  // namespace glimmora::vision

@@ -2,7 +2,6 @@
 // types), which scene bundles set.
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/recognition_component.h"
-#include "runtime/runtime.h"
 #include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
@@ -32,8 +31,8 @@ bool SetFlag(bool& flag, const value::Value& v) {
 
 }  // namespace
 
-void BindRecognitionMembers() {
-  auto& members = runtime::Current().Get<value::ClassTable>().Install(RecognitionComponent::Type());
+void BindRecognitionMembers(value::ClassTable& classes) {
+  auto& members = classes.Install(RecognitionComponent::Type());
   using T = value::NativeType;
   members.add(Member(
       "Enable", T::DT_BOOL, [](const RecognitionComponent& c) { return value::Bool(c.Enable); },

@@ -100,7 +100,7 @@ class SegmentComponent : public TextureResultComponent {
 };
 
 // Binds SegmentComponent's contour settings and operations for scripts (segment_contour_members.cpp).
-void BindSegmentContourMembers();
+void BindSegmentContourMembers(value::ClassTable& classes);
 
 class GPUSegmentComponent : public TextureResultComponent {
   GLIMMORA_ENGINE_TYPE()

@@ -6,7 +6,6 @@
 #include "platform/tamrixcore/value_convert.h"
 #include "platform/vision/field_members.h"
 #include "platform/vision/segment_components.h"
-#include "runtime/runtime.h"
 #include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/function.h"
@@ -14,8 +13,7 @@
 
 namespace glimmora::vision {
 
-void BindSegmentContourMembers() {
-  auto& classes = runtime::Current().Get<value::ClassTable>();
+void BindSegmentContourMembers(value::ClassTable& classes) {
   value::NativeClass& segment = classes.Install(SegmentComponent::Type());
   segment.add(FieldMember("ColorNum", &SegmentComponent::ColorNum));
   segment.add(FieldMember("Density", &SegmentComponent::Density));

@@ -22,8 +22,7 @@ tamrixcore::ComponentMaker Maker() {
   };
 }
 
-void BindMembers() {
-  auto& members = runtime::Current().Get<value::ClassTable>();
+void BindMembers(value::ClassTable& members) {
   value::NativeMember type;
   type.name = "Type";
   type.kind = value::NativeType::DT_INT;
@@ -84,7 +83,7 @@ const value::NativeTypeRecord& StyleComponentBase::Type() {
   return *record;
 }
 
-void RegisterTextureResultComponents() {
+void RegisterTextureResultComponents(value::ClassTable& classes) {
   tamrixcore::RegisterComponentType(CT_SEGMENT, SegmentComponent::Type(), Maker<SegmentComponent>());
   tamrixcore::RegisterComponentType(CT_GPU_SEGMENT, GPUSegmentComponent::Type(),
                                     Maker<GPUSegmentComponent>());
@@ -95,8 +94,12 @@ void RegisterTextureResultComponents() {
   tamrixcore::RegisterComponentType(CT_AI_MORPH, AIMorphComponent::Type(), Maker<AIMorphComponent>());
   tamrixcore::RegisterComponentType(CT_AI_FACE_TRANSFER, AIFaceTransferComponent::Type(),
                                     Maker<AIFaceTransferComponent>());
-  BindMembers();
-  BindSegmentContourMembers();
+  BindMembers(classes);
+  BindSegmentContourMembers(classes);
+}
+
+void RegisterTextureResultComponents() {
+  RegisterTextureResultComponents(runtime::Current().Get<value::ClassTable>());
 }
 
 void TextureResultComponent::OnAwake() {

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/component_factory.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/component_types.h"
+#include "value/class_table_fwd.h"
 
 namespace glimmora::vision {
 
@@ -43,7 +44,9 @@ class TextureResultComponent : public tamrixcore::IComponent {
 };
 
 // Registers the module's component classes with the current runtime's engine and binds their
-// members (the library's installation does, once).
+// members in `classes` (the library's installation does, once). The form without a table takes the
+// current runtime's.
+void RegisterTextureResultComponents(value::ClassTable& classes);
 void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.

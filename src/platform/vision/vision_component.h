@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "platform/vision/component_types.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::vision {
@@ -57,8 +58,10 @@ class IVisionComponent : public tamrixcore::IComponent {
   mutable std::int64_t resultReads_ = 0;
 };
 
-// Registers the module's component types with the current runtime's component factory (the
-// library's installation does, once).
+// Registers the module's component types with the current runtime's component factory, their
+// members in `classes` (the library's installation does, once). The form without a table takes the
+// current runtime's.
+void RegisterVisionComponents(value::ClassTable& classes);
 void RegisterVisionComponents();
 
 }  // namespace glimmora::vision

@@ -3,6 +3,7 @@
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
 #include "runtime/runtime.h"
+#include "value/class_table.h"
 #include "value/table.h"
 
 namespace glimmora::vision {
@@ -95,7 +96,7 @@ const std::vector<ClassifyComponent::Person>& ClassifyComponent::GetResult() con
   return persons_;
 }
 
-void RegisterVisionComponents() {
+void RegisterVisionComponents(value::ClassTable& classes) {
   using tamrixcore::RegisterComponentType;
   RegisterComponentType(CT_CV_RECOGNITION, RecognitionComponent::Type(),
                         [](const auto& host) { return std::make_shared<RecognitionComponent>(host); });
@@ -105,8 +106,12 @@ void RegisterVisionComponents() {
                         [](const auto& host) { return std::make_shared<ClassifyComponent>(host); });
   RegisterComponentType(CT_AR_PLANE, ARPlaneComponent::Type(),
                         [](const auto& host) { return std::make_shared<ARPlaneComponent>(host); });
-  BindRecognitionMembers();
-  BindDetectorMembers();
+  BindRecognitionMembers(classes);
+  BindDetectorMembers(classes);
+}
+
+void RegisterVisionComponents() {
+  RegisterVisionComponents(runtime::Current().Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::vision

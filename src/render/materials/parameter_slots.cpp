@@ -12,8 +12,8 @@ void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std:
   for (std::string_view name : names) vocabulary.Publish(name, materials.NewParameterSlot(kind, name));
 }
 
-void RegisterSlots(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names) {
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+void RegisterSlots(tamrixcore::IMaterialSystem& materials, tamrixcore::ParameterSlotKind kind,
+                   std::span<const std::string_view> names) {
   for (std::string_view name : names) materials.NewParameterSlot(kind, name);
 }
 

@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "platform/tamrixcore/engine_constants.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 
 namespace glimmora::render {
 
 // Registers each name as a slot of the kind and publishes it under its name, in the order given.
 void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
-// Registers each name without publishing it.
-void RegisterSlots(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names);
+// Registers each name in the material system without publishing it.
+void RegisterSlots(tamrixcore::IMaterialSystem& materials, tamrixcore::ParameterSlotKind kind,
+                   std::span<const std::string_view> names);
 
 }  // namespace glimmora::render

@@ -14,15 +14,15 @@ namespace {
 
 using corelib::ServiceValues;
 
-void Preload(std::span<const std::string_view> paths) {
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+void Preload(tamrixcore::IMaterialSystem& materials, std::span<const std::string_view> paths) {
   for (std::string_view path : paths) materials.Preloading(path);  // a failed material logs why
 }
 
 }  // namespace
 
-PreloadService::PreloadService(std::shared_ptr<corelib::AnswerInbox> scriptThread)
-    : scriptThread_(std::move(scriptThread)) {
+PreloadService::PreloadService(std::shared_ptr<corelib::AnswerInbox> scriptThread,
+                               tamrixcore::IMaterialSystem& materials)
+    : scriptThread_(std::move(scriptThread)), materials_(materials) {
   Define("Loading", [this](const ServiceValues&) {
     Loading();
     return ServiceValues{};
@@ -44,37 +44,42 @@ void PreloadService::OnScriptThread(std::function<void()> step) {
 
 void PreloadService::Loading() {
   corelib::ServiceLogInfo("preloading materials");
-  OnScriptThread([] { Preload(kSimpleMaterials); });
+  OnScriptThread([&materials = materials_] { Preload(materials, kSimpleMaterials); });
   LoadOutLine();
   LoadMlaa();
 }
 
 void PreloadService::LoadOutLine() {
-  OnScriptThread([] {
+  OnScriptThread([&materials = materials_] {
     const std::string_view internal[] = {kOutlineInternalSlot};
-    RegisterSlots(tamrixcore::INTERNAL, internal);
-    RegisterSlots(tamrixcore::UNIFORM, kOutlineSlots);
-    Preload(kOutlineMaterials);
+    RegisterSlots(materials, tamrixcore::INTERNAL, internal);
+    RegisterSlots(materials, tamrixcore::UNIFORM, kOutlineSlots);
+    Preload(materials, kOutlineMaterials);
   });
 }
 
 void PreloadService::LoadMlaa() {
   published_.assign(kMlaaSlots.begin(), kMlaaSlots.end());
-  OnScriptThread([] {
-    RegisterSlots(tamrixcore::UNIFORM, kMlaaSlots);
-    Preload(kMlaaMaterials);
+  OnScriptThread([&materials = materials_] {
+    RegisterSlots(materials, tamrixcore::UNIFORM, kMlaaSlots);
+    Preload(materials, kMlaaMaterials);
   });
 }
 
-void Register(corelib::IServicesSystem& services) {
+void Register(corelib::IServicesSystem& services, tamrixcore::IMaterialSystem& materials) {
   if (services.HasModule(kModuleName)) return;
-  services.RegisterModule(std::string(kModuleName),
-                          [inbox = services.Inbox()] { return std::make_unique<PreloadService>(inbox); });
+  services.RegisterModule(std::string(kModuleName), [inbox = services.Inbox(), &materials] {
+    return std::make_unique<PreloadService>(inbox, materials);
+  });
 }
 
 corelib::ServiceProxyPtr PreloadingMaterial() {
-  auto& services = runtime::Current().Get<corelib::IServicesSystem>();
-  Register(services);
+  return PreloadingMaterial(runtime::Current());
+}
+
+corelib::ServiceProxyPtr PreloadingMaterial(runtime::Runtime& runtime) {
+  auto& services = runtime.Get<corelib::IServicesSystem>();
+  Register(services, runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   auto service = services.Create(kModuleName);
   if (service) service->Call("Loading");
   return service;

@@ -20,6 +20,8 @@
 
 #include "platform/corelib/services/service_module.h"
 #include "platform/corelib/services/services_system.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render::preloadservice {
 
@@ -40,7 +42,8 @@ inline constexpr std::array<std::string_view, 4> kMlaaMaterials = {
 
 class PreloadService : public corelib::ServiceModule {
  public:
-  explicit PreloadService(std::shared_ptr<corelib::AnswerInbox> scriptThread);
+  // Its steps preload into the material system given (its runtime's engine's).
+  PreloadService(std::shared_ptr<corelib::AnswerInbox> scriptThread, tamrixcore::IMaterialSystem& materials);
 
  private:
   void Loading();
@@ -50,13 +53,16 @@ class PreloadService : public corelib::ServiceModule {
   void OnScriptThread(std::function<void()> step);
 
   std::shared_ptr<corelib::AnswerInbox> scriptThread_;
+  tamrixcore::IMaterialSystem& materials_;
   std::vector<std::string_view> published_;  // the names LoadMlaa published, in this service's state
 };
 
 // Registers the module with the services system (once).
-void Register(corelib::IServicesSystem& services);
+void Register(corelib::IServicesSystem& services, tamrixcore::IMaterialSystem& materials);
 // What the camera entry's PreloadingMaterial does: makes the service and calls its Loading. Answers
-// the proxy (null when the service cannot be made).
+// the proxy (null when the service cannot be made). The runtime's services system makes it, and it
+// preloads into the runtime's engine; the form without a runtime takes the current one.
+corelib::ServiceProxyPtr PreloadingMaterial(runtime::Runtime& runtime);
 corelib::ServiceProxyPtr PreloadingMaterial();
 
 }  // namespace glimmora::render::preloadservice

@@ -6,13 +6,15 @@
 
 namespace glimmora::render {
 
-AsyncParticleNode::AsyncParticleNode() {
-  runtime::Current().Get<ParticleUpdateService>().Initialize();
+AsyncParticleNode::AsyncParticleNode(ParticleUpdateService& updates) : updates_(updates) {
+  updates_.Initialize();
 }
+
+AsyncParticleNode::AsyncParticleNode() : AsyncParticleNode(runtime::Current().Get<ParticleUpdateService>()) {}
 
 void AsyncParticleNode::AsyncUpdate(double span) {
   if (!HasEmitter()) return corelib::LogError("ParticleNode.AsyncUpdate: the node has no emitter");
-  runtime::Current().Get<ParticleUpdateService>().Scheduled(sceneId, nodeId, span);
+  updates_.Scheduled(sceneId, nodeId, span);
 }
 
 }  // namespace glimmora::render

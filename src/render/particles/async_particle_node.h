@@ -6,12 +6,19 @@
 
 namespace glimmora::render {
 
+class ParticleUpdateService;
+
 class AsyncParticleNode : public ParticleNode {
  public:
+  // Schedules on the service given; the form without one takes the current runtime's.
+  explicit AsyncParticleNode(ParticleUpdateService& updates);
   AsyncParticleNode();
   // Schedules the emitter with its scene's and node's static ids; logged and ignored without an
   // emitter.
   void AsyncUpdate(double span) override;
+
+ private:
+  ParticleUpdateService& updates_;
 };
 
 }  // namespace glimmora::render

@@ -2,6 +2,7 @@
 // neither sees the other's classes, scenes, render queue or event-bus entries.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,9 +11,13 @@
 #include "blueprint_events/event_dispatcher.h"
 #include "engine/layer/tamrixengine.h"
 #include "platform/corelib/log.h"
+#include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "render/materials/preloadservice.h"
 #include "render/nodes/camera_node.h"
+#include "render/particles/async_particle_node.h"
+#include "render/particles/particle_update_service.h"
 #include "render/queue/render_queue.h"
 #include "render/textures/texture_reader.h"
 #include "runtime/runtime.h"
@@ -150,6 +155,46 @@ TEST(TwoRuntimes, ATextureReaderLogsToItsOwnRuntimeWhileAnotherIsCurrent) {
   EXPECT_FALSE(reader.GetTexture("frames", "f%03d.png", 0.1, 0.0, true));
   EXPECT_EQ(ownLog.Count("TextureReader: a sequence needs a frame rate above 0"), 1u);
   EXPECT_EQ(other.log->Count("TextureReader: a sequence needs a frame rate above 0"), 0u);
+}
+
+TEST(TwoRuntimes, AnAsyncParticleNodeSchedulesOnItsOwnRuntimesServiceWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  ParticleUpdateService& service = own.Get<ParticleUpdateService>();
+  service.SetThreadCount(0);  // the service updates what is scheduled itself
+  AsyncParticleNode node;
+  node.CreateEmitter("CPU");
+  node.SetUp();
+  OtherRuntime other;
+  ParticleUpdateService& others = other.rt.Get<ParticleUpdateService>();
+
+  {
+    runtime::RuntimeScope scope(other.rt);
+    node.AsyncUpdate(0.25);
+  }
+  EXPECT_TRUE(service.needupdate());
+  EXPECT_FALSE(others.needupdate());
+  service.AsyncUpdate();
+  EXPECT_NEAR(node.CpuEmitter()->GetTime(), 0.25, 1e-9);
+}
+
+TEST(TwoRuntimes, PreloadingRegistersTheSlotsInItsOwnRuntimesMaterialSystem) {
+  runtime::Runtime& own = runtime::Current();
+  OtherRuntime other;
+  corelib::ServiceProxyPtr service;
+  {
+    runtime::RuntimeScope scope(other.rt);
+    service = preloadservice::PreloadingMaterial(own);
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->Call("LoadOutLine").WaitFor(std::chrono::seconds(10)));
+  }
+  // The steps run on the script thread, where the answers are delivered.
+  own.Get<corelib::IServicesSystem>().DeliverAnswers();
+  EXPECT_NE(own.Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot("RANGE_DISTANCE"),
+            tamrixcore::IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(other.rt.Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot("RANGE_DISTANCE"),
+            tamrixcore::IMaterialSystem::SLOT_ERROR);
+  EXPECT_FALSE(other.rt.Get<corelib::IServicesSystem>().HasModule(preloadservice::kModuleName));
+  service.reset();
 }
 
 }  // namespace

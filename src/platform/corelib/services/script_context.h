@@ -8,12 +8,18 @@
 #include "platform/corelib/services/service_context.h"
 #include "platform/corelib/suspendable_context.h"
 
+namespace glimmora::corelib {
+class IServicesSystem;
+}
+
 namespace glimmora::corelib::detail {
 
 class ScriptContext : public Context {
  public:
-  ScriptContext(std::shared_ptr<AnswerInbox> inbox, SuspendableContext* fiber)
-      : inbox_(std::move(inbox)), fiber_(fiber) {}
+  // A context of the services system's script thread: a pause waits for as long as the system
+  // allows, taking its answers through the inbox.
+  ScriptContext(IServicesSystem& services, std::shared_ptr<AnswerInbox> inbox, SuspendableContext* fiber)
+      : services_(services), inbox_(std::move(inbox)), fiber_(fiber) {}
   bool Pasue() override;
   void Resume() override;
 
@@ -21,6 +27,7 @@ class ScriptContext : public Context {
   bool WaitInFiber(std::chrono::steady_clock::time_point deadline);
   bool WaitOnThread(std::chrono::steady_clock::time_point deadline);
 
+  IServicesSystem& services_;
   std::shared_ptr<AnswerInbox> inbox_;
   SuspendableContext* fiber_;  // compared only: which context this is
   std::atomic<bool> resumed_{false};

@@ -15,8 +15,8 @@ std::shared_ptr<Context> Context::GetServiceContext() {
   if (OnServiceThread()) return nullptr;
   runtime::Runtime* rt = runtime::CurrentOrNull();
   if (!rt) return nullptr;
-  return std::make_shared<detail::ScriptContext>(rt->Get<IServicesSystem>().Inbox(),
-                                                 SuspendableContext::Current());
+  IServicesSystem& services = rt->Get<IServicesSystem>();
+  return std::make_shared<detail::ScriptContext>(services, services.Inbox(), SuspendableContext::Current());
 }
 
 namespace detail {
@@ -26,7 +26,7 @@ bool ScriptContext::Pasue() {
     ServiceLogError("Context: Pasue outside the script context it was taken in");
     return false;
   }
-  const auto timeout = runtime::Current().Get<IServicesSystem>().GetWaitTimeout();
+  const auto timeout = services_.GetWaitTimeout();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   if (fiber_ ? WaitInFiber(deadline) : WaitOnThread(deadline)) return true;
   ServiceLogError("Context: the script context was not resumed within " + std::to_string(timeout.count()) +
@@ -44,10 +44,9 @@ bool ScriptContext::WaitInFiber(std::chrono::steady_clock::time_point deadline) 
 }
 
 bool ScriptContext::WaitOnThread(std::chrono::steady_clock::time_point deadline) {
-  auto& services = runtime::Current().Get<IServicesSystem>();
   while (!resumed_.exchange(false)) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    services.DeliverWhileSuspended(deadline);
+    services_.DeliverWhileSuspended(deadline);
   }
   return true;
 }
