@@ -212,7 +212,7 @@ RenderComponent::UniformParameters RenderComponent::GetUniformParameter(std::int
   for (const auto& [slot, texture] : material->Textures()) slots.insert(slot);
   for (const auto& [slot, v] : material->Parameters()) slots.insert(slot);
   for (const auto& [slot, v] : parameters_) slots.insert(slot);
-  const IMaterialSystem& names = runtime::Current().Get<Engine>().GetMaterialSystem();
+  const IMaterialSystem& names = material->GetEngine().GetMaterialSystem();
   for (int slot : slots) {
     const std::string& name = names.GetSlotName(slot);
     if (name.empty()) continue;
@@ -288,9 +288,10 @@ void RenderComponent::SetParameter(int slot, value::Value value) {
     parameters_.erase(slot);
     return;
   }
-  IRenderDevice& device = runtime::Current().Get<Engine>().GetFramework().GetDevice();
   for (const MaterialPtr& material : materials_)
-    if (material && !device.AcceptsParameter(*material, slot, value)) return;
+    if (material &&
+        !material->GetEngine().GetFramework().GetDevice().AcceptsParameter(*material, slot, value))
+      return;
   parameters_[slot] = std::move(value);
 }
 

@@ -39,8 +39,10 @@ class IResourceEntity : public IContent {
 
   void Release() override;
 
- protected:
+  // The engine that made the resource: its systems serve whatever works with the resource.
   Engine& GetEngine() const { return engine_; }
+
+ protected:
   virtual bool Accepts(const IMetadata& metadata) const = 0;
   virtual bool Build() = 0;
   virtual void OnDiscard() {}

@@ -2,7 +2,6 @@
 
 #include "core/logging.h"
 #include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::render {
 
@@ -10,7 +9,7 @@ bool MaterialHasParameter(const tamrixcore::MaterialEntity& material, int slot) 
   if (slot <= 0) return false;
   if (!material.GetParameter(slot).isAbsent() || material.GetTexture(slot) != nullptr) return true;
   if (material.HasDefProperty(slot)) return true;
-  auto& engine = runtime::Current().Get<tamrixcore::Engine>();
+  auto& engine = material.GetEngine();
   return engine.GetFramework().GetDevice().MaterialHasUniform(material,
                                                               engine.GetMaterialSystem().GetSlotName(slot));
 }
@@ -28,7 +27,7 @@ bool PostEffect::CreateResource(const std::string& scriptPath) {
 
 void PostEffect::SetScriptParameter(std::string_view name, const value::Value& value) {
   if (!Alive("SetScriptParameter")) return;
-  runtime::Current().Get<tamrixcore::Engine>().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
+  post->GetEngine().GetPostEffectService().GetScriptAgent().SetPostEffectParameter(
       post->GetPostEffectHandle(), name, value);
 }
 
@@ -45,7 +44,7 @@ void PostEffect::RegisterParameter(const std::string& slotName,
                                    const std::optional<std::string>& materialPath) {
   if (!Alive("RegisterParameter")) return;
   ++routeGeneration_;
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  auto& materials = post->GetEngine().GetMaterialSystem();
   int slot = materials.FindParameterSlot(slotName);
   std::weak_ptr<tamrixcore::MaterialEntity> target;
   if (materialPath) {
