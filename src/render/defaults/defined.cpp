@@ -1,6 +1,7 @@
 #include "render/defaults/defined.h"
 
 #include "engine/defaults/defined.h"
+#include "platform/material_text/engine_materials.h"
 #include "platform/tamrixcore/common_materials.h"
 #include "runtime/runtime.h"
 #include "value/text_form.h"
@@ -24,7 +25,7 @@ value::TablePtr Make() {
   t->rawset("pre_facelift_camera_sequence", Int(-10));
   t->rawset("editor_camera_default_sequence", Int(-5000));
   text("blit_material_path", tamrixcore::kImageBlitMaterial);
-  text("blit_material_forward_path", "comm:documents/material/imageblit_forward.material");
+  text("blit_material_forward_path", material_text::kImageBlitForwardMaterial);
   text("flip_material_path", "comm:documents/material/imageflip.material");
   text("blit_overlay_material_path", "comm:documents/material/imageblit_overlay.material");
   text("blit_posteffect_material_path", "comm:documents/material/imageblit_posetffect.material");
