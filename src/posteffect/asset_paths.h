@@ -10,7 +10,7 @@ namespace glimmora::posteffect {
 // Used by more than one family.
 inline constexpr std::string_view kIdentityMaterial = "comm:documents/material/identity.material";
 inline constexpr std::string_view kBlendModeMaterial = "comm:documents/shaders/posteffect/blendmode.material";
-inline constexpr std::string_view kBlankTexture = "comm:documents/texture/material/blank.jpg";
+inline constexpr std::string_view kBlankTexture = tamrixcore::kBlankTexture;
 
 // The materials and default images of the look-up-table effects.
 inline constexpr std::string_view kLutMaterial = "comm:documents/material/lut.material";
