@@ -44,7 +44,8 @@ inline constexpr std::string_view kBlendSoftLightMaterial =
 inline constexpr std::string_view kBrightenOverlayMaterial =
     "comm:documents/material/brighten_overlay.material";
 inline constexpr std::string_view kMaskingMaterial = "comm:documents/material/masking.material";
-inline constexpr std::string_view kTextureBlendTexture = "comm:documents/texture/posteffect/lutpv.png";
+// The texture blend's default picture: the hald table's default image.
+inline constexpr std::string_view kTextureBlendTexture = kDefaultHaldLut;
 
 inline constexpr int kBlendLayerQueue = 100;
 inline constexpr int kMaskingQueue = 100;
