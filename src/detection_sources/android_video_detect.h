@@ -22,6 +22,7 @@
 #include "detection_sources/camera_capture.h"
 #include "detection_sources/detection_names.h"
 #include "detection_sources/newframe_callbacks.h"
+#include "platform/material_text/engine_materials.h"
 #include "render/nodes/quad_node.h"
 #include "render/render_fwd.h"
 #include "runtime/runtime.h"
@@ -33,7 +34,7 @@ namespace glimmora::detection_sources {
 
 class androidvideodetect : public WithNewframeCallbacks<basevideodetect> {
  public:
-  static constexpr const char* kBackgroundMaterial = "comm:documents/material/imageblit_forward.material";
+  static constexpr const char* kBackgroundMaterial = material_text::kImageBlitForwardMaterial;
 
   // The source of a runtime; its background quad goes into `queue` (the runtime's queue when null).
   explicit androidvideodetect(runtime::Runtime& runtime = runtime::Current(),

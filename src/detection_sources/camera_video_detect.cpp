@@ -12,6 +12,7 @@
 #include "detection_sources/registry_faces.h"
 #include "detection_sources/trigger_routing.h"
 #include "engine/resources/device_resource.h"
+#include "platform/material_text/engine_materials.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "render/nodes/point_stream.h"
@@ -24,8 +25,6 @@ namespace {
 using SO = SourceOperation;
 constexpr SourceOperations kCameraOperations =
     kFrameSourceOperations.With({SO::SetCnnSegMark, SO::Swicth2LinearSpace, SO::SetDebugPointShow});
-
-constexpr const char* kBlitForward = "comm:documents/material/imageblit_forward.material";
 
 }  // namespace
 
@@ -89,7 +88,7 @@ void windowsvideodetect_camera::BuildCaptureTexture(const tamrixcore::PixelStrea
 void windowsvideodetect_camera::CreateQuad() {
   if (render) render->Destroy();
   render = std::make_shared<glimmora::render::QuadNode>();
-  render->CreateResource(kBlitForward, false);
+  render->CreateResource(material_text::kImageBlitForwardMaterial, false);
   if (capturetexture) render->render->SetParameter("TEXTURE_DIFFUSE", value::Value(capturetexture));
   isAdvanced = false;
   glimmora::render::RenderQueue& queue = Queue();

@@ -102,9 +102,7 @@ void EyeScale::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
     SetElement(config, "EyescaleRadius", 1, edit.value);
   else if (edit.attribute == "rr")
     SetElement(config, "EyescaleRadius", 2, edit.value);
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParam) != 0) quadnode.SetParameter(Slot(kParam), record.Get("eyescaleParaArray"));
+  ResendEditedSlots(quadnode, config, {{kParam, "eyescaleParaArray"}});
 }
 
 value::Values EyeScale::GetParams(const value::Value& config) const {

@@ -285,11 +285,7 @@ void FaceShin::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
     corelib::LogError("FaceShin: editor key " + std::to_string(edit.key_index) +
                       " selects no face parameter");
   }
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kPara) == 0) return;
-  quadnode.SetParameter(Slot(kPara), record.Get("faceParaArray"));
-  quadnode.SetParameter(Slot(kRadius), record.Get("faceParamRadiusArray"));
+  ResendEditedSlots(quadnode, config, {{kPara, "faceParaArray"}, {kRadius, "faceParamRadiusArray"}});
 }
 
 void FaceShin::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {

@@ -107,9 +107,7 @@ void MouthScale::UpdateParaValue(render::QuadNode& quadnode, const value::Value&
     if (const value::TablePtr list = Key(config, target.key).asTable())
       list->rawset(target.position, value::Num(edit.value));
   }
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParams) != 0) quadnode.SetParameter(Slot(kParams), record.Get("mouthParaArray"));
+  ResendEditedSlots(quadnode, config, {{kParams, "mouthParaArray"}});
 }
 
 value::Values MouthScale::GetParams(const value::Value& config) const {

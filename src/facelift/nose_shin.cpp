@@ -133,9 +133,7 @@ void NoseShin::UpdateParaValue(render::QuadNode& quadnode, const value::Value& c
     corelib::LogError("NoseShin: editor key " + std::to_string(edit.key_index) +
                       " selects no nose parameter");
   }
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParams) != 0) quadnode.SetParameter(Slot(kParams), record.Get("noseParaArray"));
+  ResendEditedSlots(quadnode, config, {{kParams, "noseParaArray"}});
 }
 
 value::Values NoseShin::GetParams(const value::Value& config) const {

@@ -33,11 +33,8 @@ void PairListModule::UpdateParaValue(render::QuadNode& quadnode, const value::Va
   if (!EditRowPair(config, edit, row, layout_.paramKey, layout_.radiusKey, layout_.minRadius) &&
       !layout_.distAlphaKey.empty() && edit.attribute == "DistAlpha" && config.asTable())
     config.asTable()->rawset(layout_.distAlphaKey, value::Num(edit.value));
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(layout_.slots.param) == 0) return;
-  quadnode.SetParameter(Slot(layout_.slots.param), record.Get(layout_.paramEntry));
-  quadnode.SetParameter(Slot(layout_.slots.radius), record.Get(layout_.radiusEntry));
+  ResendEditedSlots(quadnode, config,
+                    {{layout_.slots.param, layout_.paramEntry}, {layout_.slots.radius, layout_.radiusEntry}});
 }
 
 value::Values PairListModule::GetParams(const value::Value& config) const {

@@ -90,9 +90,7 @@ void PhiltrumScale::UpdateParaValue(render::QuadNode& quadnode, const value::Val
     SetRowElement(config, "philtrumparam", row, 1, edit.value);
   else if (edit.attribute == "R")
     SetRowElement(config, "philtrumparam", row, 2, edit.value);
-  ShaderParams record;
-  SetParams(config, record);
-  if (Slot(kParams) != 0) quadnode.SetParameter(Slot(kParams), record.Get("philtrumParaArray"));
+  ResendEditedSlots(quadnode, config, {{kParams, "philtrumParaArray"}});
 }
 
 value::Values PhiltrumScale::GetParams(const value::Value& config) const {

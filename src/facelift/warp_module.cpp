@@ -71,6 +71,14 @@ void WarpModule::_SetTempCoef(double value) {
 
 void WarpModule::UpdateParaValue(render::QuadNode&, const value::Value&, const ParamEdit&, const FaceArgs&) {}
 
+void WarpModule::ResendEditedSlots(render::QuadNode& quadnode, const value::Value& config,
+                                   std::initializer_list<EditedSlot> slots) {
+  ShaderParams record;
+  SetParams(config, record);
+  if (slots.size() == 0 || Slot(slots.begin()->position) == 0) return;
+  for (const EditedSlot& slot : slots) quadnode.SetParameter(Slot(slot.position), record.Get(slot.entry));
+}
+
 void WarpModule::UpdateCoeff(render::QuadNode& quadnode, const CoeffEdit& edit, const FaceArgs& face) {
   coef = edit.value == 1.0 ? 1.0 : 0.0;
   if (!CoefLog().empty()) corelib::LogInfo(std::string(CoefLog()) + value::NumberText(coef));

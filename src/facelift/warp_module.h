@@ -22,6 +22,7 @@
 // Strength: a host level divided by its type's range, 0 meaning off; what the material and the
 // landmark step work with is the strength times the face's rate (face_direction.h).
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -132,6 +133,15 @@ class WarpModule {
   float RateOf(const Rates& rates) const;
   // The module's slot table (empty for a module that names its slots by SlotNames).
   std::span<const WarpSlot> SlotTable() const { return slotTable_; }
+  // A constant slot a parameter edit changes: its position in SlotNames and the record entry it takes.
+  struct EditedSlot {
+    std::size_t position;
+    std::string_view entry;
+  };
+  // The end of a parameter edit: rebuilds the record from the configuration (SetParams with a fresh
+  // record) and sends each slot its entry; sends nothing before _InitParams.
+  void ResendEditedSlots(render::QuadNode& quadnode, const value::Value& config,
+                         std::initializer_list<EditedSlot> slots);
 
  private:
   tamrixcore::IMaterialSystem& materials_;

@@ -10,7 +10,7 @@ namespace glimmora::posteffect {
 // Used by more than one family.
 inline constexpr std::string_view kIdentityMaterial = "comm:documents/material/identity.material";
 inline constexpr std::string_view kBlendModeMaterial = "comm:documents/shaders/posteffect/blendmode.material";
-inline constexpr std::string_view kBlankTexture = "comm:documents/texture/material/blank.jpg";
+inline constexpr std::string_view kBlankTexture = tamrixcore::kBlankTexture;
 
 // The materials and default images of the look-up-table effects.
 inline constexpr std::string_view kLutMaterial = "comm:documents/material/lut.material";
@@ -44,7 +44,8 @@ inline constexpr std::string_view kBlendSoftLightMaterial =
 inline constexpr std::string_view kBrightenOverlayMaterial =
     "comm:documents/material/brighten_overlay.material";
 inline constexpr std::string_view kMaskingMaterial = "comm:documents/material/masking.material";
-inline constexpr std::string_view kTextureBlendTexture = "comm:documents/texture/posteffect/lutpv.png";
+// The texture blend's default picture: the hald table's default image.
+inline constexpr std::string_view kTextureBlendTexture = kDefaultHaldLut;
 
 inline constexpr int kBlendLayerQueue = 100;
 inline constexpr int kMaskingQueue = 100;

@@ -15,6 +15,8 @@ namespace glimmora::templates {
 // The blank of a head, filled in order by AssembleMaterial.
 inline constexpr std::string_view kMaterialBlank = "%s";
 inline constexpr std::string_view kMaterialEnd = "#END_DEFINE\n";
+// The alpha mode of a material drawn with blending off.
+inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
 
 // A head for the shader file and the material name.
 std::string MaterialHead(std::string_view shaderFile, std::string_view materialName);

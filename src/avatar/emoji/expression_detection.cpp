@@ -4,6 +4,7 @@
 
 #include "avatar/emoji/head_environment.h"
 #include "core/global_flags.h"
+#include "detection/ml/results.h"
 #include "detection/records/face_info.h"
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
@@ -127,7 +128,7 @@ std::optional<EmojiData> ExpressionDetection::ReceiveInputDatas() {
   }
 
   const mlservice::RunAnswer eyes = cnnIris->Run(keyPoints_, frame);
-  if (!eyes.array || eyes.array->size() < kIrisPoints) {
+  if (!eyes.array || eyes.array->size() < detection::kIrisPointsPerPerson) {
     Complain("Not enough eyes points.");
     return std::nullopt;
   }

@@ -38,7 +38,6 @@ class BridgeModule;
 namespace glimmora::avatar::emoji {
 
 inline constexpr std::size_t kFaceLandmarks = 106;
-inline constexpr std::size_t kIrisPoints = 40;  // 20 per eye
 inline constexpr std::int64_t kIrisType = 6, kTongueType = 10;
 
 // How a holder checks the counts: every check logged with the start-status wait, or lax.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "beauty/detection_feed.h"
+#include "beauty/face_parts/blend_modes.h"
 #include "beauty/haircolor/hair_segment_feed.h"
 #include "beauty/haircolor/haircolor_members.h"
 #include "core/behavior/behavior_loader.h"
@@ -27,8 +28,13 @@ const std::array<HairBlendMode, 27> kBlendModes = {{
     {"Luminosity", 6},    {"Blend", 8},
 }};
 
-const std::array<std::string_view, 6> kBlendLuts = {"darken.png",      "dark.png",  "lighten.png",
-                                                    "lineardodge.png", "light.png", "div.png"};
+const std::array<std::string_view, 6> kBlendLuts = [] {
+  std::array<std::string_view, 6> luts{};
+  std::size_t next = 0;
+  for (const BlendModeRow& row : BlendModeValues())
+    if (row.shader == BLEND_LUT) luts.at(next++) = row.lut;
+  return luts;
+}();
 
 namespace {
 
@@ -183,7 +189,7 @@ void HairColorBehavior::SetOverlayMode(double mode) {
   if (!(mode >= kFirstLutMode)) return;
   const auto index = static_cast<std::size_t>(mode - kFirstLutMode);
   if (index >= kBlendLuts.size()) return;  // past the last LUT mode: the LUT stays
-  lut_map = std::string(kHairLutFolder) + std::string(kBlendLuts[index]);
+  lut_map = std::string(kBlendLutFolder) + std::string(kBlendLuts[index]);
   lut_tex = LoadTexture(lut_map);
 }
 

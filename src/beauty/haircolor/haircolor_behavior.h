@@ -55,7 +55,6 @@ inline constexpr const char* kHairKuaiMaterial =
 inline constexpr const char* kHairBaseMaterial =
     "comm:documents/editor_shaders/haircolor/haircolor_changecolor_base.material";
 inline constexpr const char* kHairPlaceholderMask = "test:hair/standardface_hair.png";
-inline constexpr const char* kHairLutFolder = "comm:documents/make_up/lut/";
 
 // A blend mode: the key the editor lists and the number stored.
 struct HairBlendMode {
@@ -63,7 +62,9 @@ struct HairBlendMode {
   int value;
 };
 extern const std::array<HairBlendMode, 27> kBlendModes;
-// The LUT images of the modes 22 to 27, in that order.
+// The LUT images of the modes 22 to 27, in that order: those of the face-part blend modes drawn
+// through a look-up table (beauty/face_parts/blend_modes.h), in the face-part table's order; each in
+// kBlendLutFolder.
 extern const std::array<std::string_view, 6> kBlendLuts;
 
 class HairColorBehavior : public core::OrvelBehavior {

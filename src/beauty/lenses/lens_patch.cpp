@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "detection/ml/results.h"
+
 namespace glimmora::beauty {
 namespace {
 
@@ -61,10 +63,10 @@ bool LensEyeOpen(const LensEyeFlags& flags) {
 
 std::optional<LensEye> SelectLensEye(std::span<const maths::vector2> points,
                                      std::span<const float> confidences, std::int64_t person, bool rightEye) {
-  const double people = static_cast<double>(points.size()) / kIrisPointsPerPerson;
+  const double people = static_cast<double>(points.size()) / detection::kIrisPointsPerPerson;
   if (person < 1 || static_cast<double>(person) > people) return std::nullopt;
-  const std::size_t first =
-      static_cast<std::size_t>(person - 1) * kIrisPointsPerPerson + (rightEye ? kLensEyePoints : 0);
+  const std::size_t first = static_cast<std::size_t>(person - 1) * detection::kIrisPointsPerPerson +
+                            (rightEye ? kLensEyePoints : 0);
   LensEye eye{};
   for (std::size_t i = 0; i < kLensEyePoints; ++i) {
     eye.points[i] = points[first + i];

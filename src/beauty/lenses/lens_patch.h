@@ -21,7 +21,6 @@ namespace glimmora::beauty {
 inline constexpr int kLensVertexCount = 19;
 inline constexpr int kLensEyePoints = 20;
 inline constexpr int kLensCentreVertex = 2;
-inline constexpr int kIrisPointsPerPerson = 40;
 
 using LensEyePoints = std::array<maths::vector2, kLensEyePoints>;
 using LensEyeFlags = std::array<bool, kLensEyePoints>;

@@ -19,6 +19,7 @@
 #include "engine/defaults/defined.h"
 #include "engine/resources/device_resource.h"
 #include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/orvel_cache.h"
@@ -35,8 +36,6 @@ using T = PhotoUpload;
 namespace bd = blueprint_defined;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kDefaultPicture = "comm:documents/texture/material/blank.jpg";
-
 void Defaults(T& self, const value::Values&) {
   self.rawset("TextureType", value::Int(0));
   self.rawset("SizeLimit", value::Bool(true));
@@ -45,7 +44,8 @@ void Defaults(T& self, const value::Values&) {
   self.rawset("AspectRange", value::Value(maths::vector2(1.0f / 5.0f, 5.0f)));
   self.rawset("FaceLimit", value::Bool(false));
   self.rawset("TextureNum", value::Int(1));
-  self.rawset("DefaultTexturePathSet", value::Value(value::Table::List({value::Value(kDefaultPicture)})));
+  self.rawset("DefaultTexturePathSet",
+              value::Value(value::Table::List({value::Value(tamrixcore::kBlankTexture)})));
   self.rawset("RecommendTexturePathSet",
               value::Value(value::Table::List({value::Value(value::Table::Make())})));
 }
@@ -245,7 +245,7 @@ void PhotoUpload::_OnAwake() {
     needPushEvent_ = true;
   } else {
     const std::vector<std::string> defaults = Texts(rawget("DefaultTexturePathSet"));
-    Publish(defaults.empty() ? std::string(kDefaultPicture) : defaults.front());
+    Publish(defaults.empty() ? std::string(tamrixcore::kBlankTexture) : defaults.front());
   }
   if (core::Flags().editor) return;
   const std::int64_t id = _CreateTransactionId();

@@ -9,6 +9,7 @@
 #include "core/members/member_register.h"
 #include "core/object_model.h"
 #include "core/types/script_types.h"
+#include "platform/tamrixcore/common_materials.h"
 
 namespace glimmora::blueprint {
 
@@ -134,7 +135,7 @@ NodeFolder ScriptMemberNodes(runtime::Runtime& /*rt*/) {
        set("set_script_color", "SetScriptColor", &MemberClass<SetScriptMember<K::Color>>, color,
            Value(maths::Color{1.0f, 0.0f, 0.0f, 0.0f})),
        set("set_script_filepath", "SetScriptFilePath", &MemberClass<SetScriptMember<K::FilePath>>,
-           Value(c.FilePathType), Value("comm:documents/texture/material/blank.jpg")),
+           Value(c.FilePathType), Value(tamrixcore::kBlankTexture)),
        set("set_script_vector1", "SetScriptVector1", &MemberClass<SetScriptMember<K::Vector1>>, vector1,
            Value(maths::vector1{1.0f})),
        set("set_script_vector3", "SetScriptVector3", &MemberClass<SetScriptMember<K::Vector3>>, vector3,

@@ -22,8 +22,8 @@ value::TablePtr Make() {
   text("model_quad_material_path", "comm:documents/material/quad.material");
   text("model_dual_material_path", "comm:documents/material/skeleton%dbdual%s.material");
   text("model_matrix_material_path", "comm:documents/material/skeleton%dbmatrix%s.material");
-  text("model_pbr_dual_material_path", "comm:documents/material/pbr_skeleton%dbdual%s.material");
-  text("model_pbr_matrix_material_path", "comm:documents/material/pbr_skeleton%dbmatrix%s.material");
+  text("model_pbr_dual_material_path", tamrixcore::kPbrSkeletonDualMaterial);
+  text("model_pbr_matrix_material_path", tamrixcore::kPbrSkeletonMatrixMaterial);
   text("model_pbr_material_path", "comm:documents/material/pbr.material");
   text("model_reflection_path", "comm:documents/material/nl_reflection.material");
   text("compress_root_key", "compress_root");

@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "detection/segment/faceseg.h"
+#include "engine/resources/device_resource.h"
 #include "filter/contour/portrait_segment_feed.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/metadata.h"
@@ -154,7 +155,8 @@ void ContourBehavior::Initialize(const tamrixcore::NodePtr& node) {
   contourRender =
       contourNode ? contourNode->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER) : nullptr;
   CameraInput = std::make_shared<tamrixcore::TextureEntity>();
-  CameraInput->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(kCameraInputName));
+  CameraInput->PushMetadata(std::make_shared<tamrixcore::TextureReferenceMetadata>(
+      std::string(engine::DeviceResource::LAST_QUEUE_TEXTURE)));
   CameraInput->CreateResource();
   maths::vector2 size = CameraInput->GetSize();
   if (auto camera = node->GetComponentAs<tamrixcore::CameraComponent>(tamrixcore::CT_CAMERA);

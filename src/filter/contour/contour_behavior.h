@@ -39,7 +39,6 @@ class ContourBehavior : public core::OrvelBehavior {
   static constexpr const char* kMesh = "comm:documents/mesh/default.dynamicmesh";
   static constexpr const char* kContourMaterial = "comm:documents/contour_line/contour_sticker.material";
   static constexpr const char* kSpriteMaterial = "comm:documents/contour_line/rotate_sticker.material";
-  static constexpr const char* kCameraInputName = "LAST_QUEUE_TEXTURE";
   static constexpr int kFeatherSequence = -600;
   static constexpr double kLine = 2.0, kDynamic = 2.0;
 

@@ -5,11 +5,10 @@
 #include <variant>
 
 #include "platform/corelib/log.h"
+#include "platform/material_text/engine_materials.h"
 
 namespace glimmora::gpu {
 namespace {
-
-constexpr const char* kBlitMaterial = "comm:documents/material/imageblit_forward.material";
 
 bool Whole(const Viewport& viewport) {
   return viewport.width <= 0 || viewport.height <= 0;
@@ -121,7 +120,7 @@ bool FrameRenderer::Prepare(const SceneView& scene, const CameraView& camera, Ca
   const int colours =
       camera.colour_attachments > 1 || device_.GetAttachment(pass.target, Attachment::Color1) ? 2 : 1;
   pass.scratch = ScratchFor(camera, pass.size, colours);
-  if (!blit_) blit_ = device_.CreateMaterialFromFile(kBlitMaterial);
+  if (!blit_) blit_ = device_.CreateMaterialFromFile(material_text::kImageBlitForwardMaterial);
   if (!pass.scratch || !blit_) {
     corelib::LogError("camera " + camera.name + ": post effects cannot run");
     pass.failed = true;

@@ -1,11 +1,9 @@
 #include "platform/gpu/post_effect.h"
 
 #include "platform/corelib/log.h"
+#include "platform/material_text/engine_materials.h"
 
 namespace glimmora::gpu {
-namespace {
-constexpr const char* kCopyMaterial = "comm:documents/material/imageblit_forward.material";
-}
 
 PostEffectEntity::PostEffectEntity(IDevice& device, std::string name, std::unique_ptr<IPostEffect> effect)
     : name_(std::move(name)), host_(device), effect_(std::move(effect)) {}
@@ -52,7 +50,7 @@ void PostEffectEntity::PassSceneThrough(RenderTargetHandle scene, RenderTargetHa
     corelib::LogWarning("post effect " + name_ + " drew nothing into its output; the scene passes through");
     toldPassThrough_ = true;
   }
-  if (!copy_) copy_ = device.CreateMaterialFromFile(kCopyMaterial);
+  if (!copy_) copy_ = device.CreateMaterialFromFile(material_text::kImageBlitForwardMaterial);
   const TextureHandle colour = device.GetAttachment(scene, Attachment::Color0);
   if (!copy_ || !colour) return;
   FullScreenPass copy;

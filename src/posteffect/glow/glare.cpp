@@ -6,6 +6,7 @@
 #include "platform/gpu_engine/chosen_blend.h"
 #include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "posteffect/asset_paths.h"
 #include "posteffect/passes.h"
 #include "posteffect/ui_hints.h"
 
@@ -18,8 +19,8 @@ constexpr int kDefaultShape = 3;
 constexpr int kTextureShape = 6;
 constexpr const char* kLut = "comm:documents/make_up/lut/white.png";
 constexpr std::array<const char*, 7> kMaterialPaths = {
-    "comm:documents/material/median.material",
-    "comm:documents/material/median.material",
+    kMedianMaterial.data(),
+    kMedianMaterial.data(),
     "comm:documents/material/glare/temporal_filter.material",
     "comm:documents/material/glare/downsample.material",
     "comm:documents/material/glare/gray2binary.material",

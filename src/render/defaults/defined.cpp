@@ -1,7 +1,7 @@
 #include "render/defaults/defined.h"
 
 #include "engine/defaults/defined.h"
-#include "platform/tamrixcore/common_materials.h"
+#include "platform/material_text/engine_materials.h"
 #include "runtime/runtime.h"
 #include "value/text_form.h"
 
@@ -17,24 +17,16 @@ value::TablePtr Make() {
   for (const auto& [k, v] : *engine::defined()) t->rawset(k, v);
   auto text = [&](const char* key, const char* value) { t->rawset(key, Value(value)); };
   text("default_scene_name", "glimmoraScene");
-  t->rawset("sequence_animation_keep_max_count", Int(5));
   t->rawset("queue_camera_count", Int(35));
   t->rawset("camera_zero", Int(5));
-  t->rawset("wemba_camera_min_sequence", Int(-2000));
   t->rawset("pre_facelift_camera_sequence", Int(-10));
   t->rawset("editor_camera_default_sequence", Int(-5000));
-  text("blit_material_path", tamrixcore::kImageBlitMaterial);
-  text("blit_material_forward_path", "comm:documents/material/imageblit_forward.material");
+  text("blit_material_forward_path", material_text::kImageBlitForwardMaterial);
   text("flip_material_path", "comm:documents/material/imageflip.material");
   text("blit_overlay_material_path", "comm:documents/material/imageblit_overlay.material");
   text("blit_posteffect_material_path", "comm:documents/material/imageblit_posetffect.material");
-  text("model_simple_material_path", "comm:documents/material/nl_simple.material");
   text("model_dual_material_path", "comm:documents/material/nl_skeleton%dbdual%s.material");
   text("model_matrix_material_path", "comm:documents/material/nl_skeleton%dbmatrix%s.material");
-  text("model_pbr_dual_material_path", "comm:documents/material/pbr_skeleton%dbdual%s.material");
-  text("model_pbr_matrix_material_path", "comm:documents/material/pbr_skeleton%dbmatrix%s.material");
-  text("model_pbr_material_path", "comm:documents/material/pbr.material");
-  text("model_reflection_path", "comm:documents/material/nl_reflection.material");
   for (const char* key :
        {"LAST_QUEUE_TEXTURE", "LAST_QUEUE_TEXTURE_FILTER", "LAST_QUEUE_TEXTURE_STICKER",
         "LAST_QUEUE_TEXTURE_FACE_BEAUTY", "LAST_QUEUE_TEXTURE_BACKGROUND", "LAST_QUEUE_TEXTURE_EDITORMAKEUP"})

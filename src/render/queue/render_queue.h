@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "maths/maths.h"
+#include "platform/material_text/engine_materials.h"
 #include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
@@ -45,7 +46,7 @@ class RenderQueue {
  public:
   static constexpr int blitterCount = 20;
   static constexpr int seqInterval = 100;
-  static constexpr std::string_view blitterMaterial = "comm:documents/material/imageblit_forward.material";
+  static constexpr std::string_view blitterMaterial = material_text::kImageBlitForwardMaterial;
   static constexpr double kInitialFaceOrder = -2000.0;
 
   // A service of the runtime: the queue's slots, targets and sizes come from that runtime's engine.

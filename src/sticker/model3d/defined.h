@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/tamrixcore/common_materials.h"
+
 namespace glimmora::sticker::model3d::defiend {
 
 // The model materials. The skinned patterns take the bone count for "%d" and the suffix ("_t" for
@@ -16,10 +18,8 @@ inline constexpr std::string_view model_dual_material_path =
     "docs:glimmora/commaterial/nl_skeleton%dbdual%s.material";
 inline constexpr std::string_view model_matrix_material_path =
     "docs:glimmora/commaterial/nl_skeleton%dbmatrix%s.material";
-inline constexpr std::string_view model_pbr_dual_material_path =
-    "comm:documents/material/pbr_skeleton%dbdual%s.material";
-inline constexpr std::string_view model_pbr_matrix_material_path =
-    "comm:documents/material/pbr_skeleton%dbmatrix%s.material";
+inline constexpr std::string_view model_pbr_dual_material_path = tamrixcore::kPbrSkeletonDualMaterial;
+inline constexpr std::string_view model_pbr_matrix_material_path = tamrixcore::kPbrSkeletonMatrixMaterial;
 inline constexpr std::string_view model_pbr_material_path = "docs:glimmora/commaterial/pbr.material";
 inline constexpr std::string_view model_reflection_path = "docs:glimmora/commaterial/nl_reflection.material";
 inline constexpr std::string_view diff_specular_bump_env_opaque_lighting =

@@ -71,7 +71,7 @@ using templates::material_end;
 // one for both), as material-language values; nothing for another name.
 extern const TextTable AlphaMode;
 // Blending off: the base slice and the blend-mode slices.
-inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
+using templates::kAlphaOff;
 // BlendMode: "Overlay", "Screen", "SoftLight" to their blend post-effect scripts.
 extern const TextTable BlendMode;
 // Shaders: "Simple", "SimpleV2", "SimpleV3", "BaseVideo", as shader sections.

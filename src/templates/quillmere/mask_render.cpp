@@ -1,12 +1,6 @@
 #include "templates/quillmere/mask_render.h"
 
-#include "templates/grid_mesh.h"
-
 namespace glimmora::templates::quillmere {
-
-std::vector<std::uint32_t> PhotoGridIndices() {
-  return GridIndices(kPhotoGridColumns, kPhotoGridRows);
-}
 
 MaskRender::MaskRender(runtime::Runtime& runtime, const std::string& materialText)
     : GridMaskRender(

@@ -8,20 +8,19 @@
 // Uniforms: "MASK_TEXTURE" (the host's mask video frame), "MASK_CHANNEL" and "MASK_LOCATION",
 // "CUSTOM_TEXTURE" (the prepared picture), "LUT_TEXTURE" (the look-up table of SimpleV3) and
 // "UV_SCALER" (the scale of the picture's texture coordinates).
-#include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "templates/grid_mask_render.h"
+#include "templates/keypoints/squareinfo.h"
 
 namespace glimmora::templates::quillmere {
 
-inline constexpr int kPhotoGridColumns = 8, kPhotoGridRows = 8;
+inline constexpr int kPhotoGridColumns = keypoints::kPhotoGrid.split_w,
+                     kPhotoGridRows = keypoints::kPhotoGrid.split_h;
 inline constexpr int kPhotoVertices = (kPhotoGridColumns + 1) * (kPhotoGridRows + 1);  // 81
-inline constexpr int kPhotoIndices = kPhotoGridColumns * kPhotoGridRows * 6;           // 384
 
 class MaskRender : public GridMaskRender {
  public:
@@ -33,8 +32,5 @@ class MaskRender : public GridMaskRender {
   void Update(std::span<const maths::vector2> points, std::span<const maths::vector2> coordinates,
               maths::vector2 scale);
 };
-
-// The index list of the grid.
-std::vector<std::uint32_t> PhotoGridIndices();
 
 }  // namespace glimmora::templates::quillmere

@@ -27,7 +27,7 @@ inline constexpr std::string_view kMaskVideoShader = "docs:wemba/material/shader
 // source alpha / one, alpha source alpha / one), as material-language values; nothing for another name.
 extern const TextTable AlphaMode;
 // Blending off, for what takes no alpha mode.
-inline constexpr std::string_view kAlphaOff = "{ ALPAH_OFF }";
+using templates::kAlphaOff;
 // BlendMode: Overlay, Screen, SoftLight, Normal, Add to their blend post-effect scripts.
 extern const TextTable BlendMode;
 // Shaders: Simple, SimpleV2, GaussBlur (empty), BaseVideo, as shader sections.

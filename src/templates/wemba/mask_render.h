@@ -15,12 +15,13 @@
 #include "maths/maths.h"
 #include "platform/tamrixcore/texture_entity.h"
 #include "templates/grid_mask_render.h"
+#include "templates/keypoints/squareinfo.h"
 
 namespace glimmora::templates::wemba {
 
-inline constexpr int kMaskGridColumns = 10, kMaskGridRows = 10;
+inline constexpr int kMaskGridColumns = keypoints::kVideoGrid.split_w,
+                     kMaskGridRows = keypoints::kVideoGrid.split_h;
 inline constexpr int kMaskVertices = (kMaskGridColumns + 1) * (kMaskGridRows + 1);  // 121
-inline constexpr int kMaskIndices = kMaskGridColumns * kMaskGridRows * 6;           // 600
 
 class MaskRender : public GridMaskRender {
  public:
