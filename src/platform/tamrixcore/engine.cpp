@@ -10,6 +10,7 @@ namespace glimmora::tamrixcore {
 
 Engine::Engine(runtime::Runtime& runtime)
     : runtime_(runtime),
+      materials_(*this),
       resources_(runtime),
       framework_(scenes_, resources_, runtime.Get<corelib::ILogSystem>()),
       graphics_(runtime.Get<IGraphicSystem>()) {

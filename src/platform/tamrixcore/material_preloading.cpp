@@ -14,7 +14,7 @@ bool IMaterialSystem::Preloading(std::string_view path) {
     return false;
   }
   if (auto kept = GetPreloaded(path)) return kept->isReady();
-  auto material = std::make_shared<MaterialEntity>();
+  auto material = std::make_shared<MaterialEntity>(engine_);
   material->PushMetadata(std::make_shared<PathMetadata>(std::string(path)));
   material->SetJobType(JT_SYNCHRONOUS);
   material->CreateResource();

@@ -16,10 +16,14 @@
 
 namespace glimmora::tamrixcore {
 
+class Engine;
 class MaterialEntity;
 
 class IMaterialSystem {
  public:
+  // The engine whose materials the preloading makes.
+  explicit IMaterialSystem(Engine& engine) : engine_(engine) {}
+
   // The slot that a lookup of an unknown name answers; no parameter lives there.
   static constexpr int SLOT_ERROR = 0;
 
@@ -51,6 +55,7 @@ class IMaterialSystem {
   void DropPreloaded();
 
  private:
+  Engine& engine_;
   std::map<std::string, int, std::less<>> slots_;
   std::vector<std::pair<std::string, ParameterSlotKind>> names_;
   std::vector<std::shared_ptr<MaterialEntity>> preloaded_;

@@ -13,6 +13,7 @@
 #include "platform/corelib/log.h"
 #include "platform/corelib/services/services_system.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "render/materials/preloadservice.h"
 #include "render/nodes/camera_node.h"
@@ -195,6 +196,22 @@ TEST(TwoRuntimes, PreloadingRegistersTheSlotsInItsOwnRuntimesMaterialSystem) {
             tamrixcore::IMaterialSystem::SLOT_ERROR);
   EXPECT_FALSE(other.rt.Get<corelib::IServicesSystem>().HasModule(preloadservice::kModuleName));
   service.reset();
+}
+
+TEST(TwoRuntimes, APreloadedMaterialIsMadeByItsMaterialSystemsOwnEngine) {
+  runtime::Runtime& own = runtime::Current();
+  tamrixcore::IMaterialSystem& materials = own.Get<tamrixcore::Engine>().GetMaterialSystem();
+  OtherRuntime other;
+  {
+    runtime::RuntimeScope scope(other.rt);
+    ASSERT_TRUE(materials.Preloading("comm:documents/material/flatcolor.material"));
+  }
+  const auto kept = materials.GetPreloaded("comm:documents/material/flatcolor.material");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(&kept->GetEngine(), &own.Get<tamrixcore::Engine>());
+  EXPECT_EQ(other.rt.Get<tamrixcore::Engine>().GetMaterialSystem().GetPreloaded(
+                "comm:documents/material/flatcolor.material"),
+            nullptr);
 }
 
 }  // namespace
