@@ -66,9 +66,10 @@ bool EditorMode() {
 
 // Assigns one member: a registered member of an engine object (unknown names are ignored), a script
 // member of a script object.
-void Assign(const Value& object, std::string_view name, const Value& value) {
+void Assign(const value::ClassTable& classes, const Value& object, std::string_view name,
+            const Value& value) {
   if (value::NativePtr native = object.asHandle()) {
-    if (!native->isReleased()) runtime::Current().Get<value::ClassTable>().Set(*native, name, value);
+    if (!native->isReleased()) classes.Set(*native, name, value);
   } else if (object.isObject()) {
     core::SetScriptValue(object, name, value);
   }
@@ -76,10 +77,11 @@ void Assign(const Value& object, std::string_view name, const Value& value) {
 
 // The same with the registered member the value was read for, when the reader named it: the member
 // a lookup by name would find on the object.
-void Assign(const Value& object, const core::bundle::MemberList::Entry& entry) {
+void Assign(const value::ClassTable& classes, const Value& object,
+            const core::bundle::MemberList::Entry& entry) {
   value::NativePtr native = entry.member ? object.asHandle() : nullptr;
   if (!native) {
-    if (const std::string* name = entry.Key().asString()) Assign(object, *name, entry.AsValue());
+    if (const std::string* name = entry.Key().asString()) Assign(classes, object, *name, entry.AsValue());
     return;
   }
   if (!native->isReleased() && entry.member->set) entry.member->set(*native, entry.AsValue());
@@ -97,24 +99,24 @@ bool Among(std::string_view name, std::initializer_list<std::string_view> names)
 
 // Every member of the map but the excepted names; with skipFalse, boolean false values keep the
 // object's own value.
-void AssignAll(const Value& object, const Value& attributes, bool skipFalse,
+void AssignAll(const value::ClassTable& classes, const Value& object, const Value& attributes, bool skipFalse,
                std::initializer_list<std::string_view> except = {}) {
   const value::Table* map = attributes.tablePointer();
   if (!map) return;
   for (const auto& [key, value] : *map) {
     const std::string* name = key.asString();
     if (!name || Among(*name, except) || (skipFalse && IsFalse(value))) continue;
-    Assign(object, *name, value);
+    Assign(classes, object, *name, value);
   }
 }
 
 // The same over the members a reader collected.
-void AssignAll(const Value& object, const core::bundle::MemberList& members, bool skipFalse,
-               std::initializer_list<std::string_view> except = {}) {
+void AssignAll(const value::ClassTable& classes, const Value& object, const core::bundle::MemberList& members,
+               bool skipFalse, std::initializer_list<std::string_view> except = {}) {
   for (const core::bundle::MemberList::Entry& entry : members) {
     const std::string* name = entry.Key().asString();
     if (!name || Among(*name, except) || (skipFalse && IsFalse(entry.value))) continue;
-    Assign(object, entry);
+    Assign(classes, object, entry);
   }
 }
 
@@ -136,15 +138,17 @@ Value MaskOf(const Value& stored) {
   return stored;
 }
 
-void AssignMask(const Value& object, const Value& attributes, std::string_view name) {
+void AssignMask(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                std::string_view name) {
   const Value stored = Get(attributes, name);
   if (stored.isAbsent()) return;
   const Value mask = MaskOf(stored);
-  if (!mask.isAbsent()) Assign(object, name, mask);
+  if (!mask.isAbsent()) Assign(classes, object, name, mask);
 }
 
 // The same through the member the reader read the mask for (a stored text read where it lies).
-void AssignMask(const Value& object, const core::bundle::MemberList::Entry* stored) {
+void AssignMask(const value::ClassTable& classes, const Value& object,
+                const core::bundle::MemberList::Entry* stored) {
   if (stored == nullptr) return;
   Value mask;
   if (stored->text) {
@@ -154,14 +158,15 @@ void AssignMask(const Value& object, const core::bundle::MemberList::Entry* stor
     mask = MaskOf(stored->AsValue());
   }
   if (!mask.isAbsent())
-    Assign(object, {stored->Key(), std::move(mask), stored->member, {}, nullptr, nullptr});
+    Assign(classes, object, {stored->Key(), std::move(mask), stored->member, {}, nullptr, nullptr});
 }
-void AssignMask(const Value& object, const core::bundle::MemberList& members, std::string_view name) {
-  AssignMask(object, members.Find(name));
+void AssignMask(const value::ClassTable& classes, const Value& object,
+                const core::bundle::MemberList& members, std::string_view name) {
+  AssignMask(classes, object, members.Find(name));
 }
 
 // CreateResource of a resource, render or animation; by operation for classes the stand-in lacks.
-void CreateResourceOf(const Value& object) {
+void CreateResourceOf(const value::ClassTable& classes, const Value& object) {
   value::NativePtr native = object.asHandle();
   if (!native || native->isReleased()) return;
   if (auto* resource = dynamic_cast<IResourceEntity*>(native.get())) {
@@ -170,27 +175,29 @@ void CreateResourceOf(const Value& object) {
     render->CreateResource();
   } else if (auto* animation = dynamic_cast<AnimationComponent*>(native.get())) {
     animation->CreateResource();
-  } else if (HasOperation(object, "CreateResource")) {
-    CallOperation(object, "CreateResource");
+  } else if (HasOperation(classes, object, "CreateResource")) {
+    CallOperation(classes, object, "CreateResource");
   }
 }
 
 // An operation of the object's class, when it offers one.
-void CallIfOffered(const Value& object, std::string_view name, Values args = {}) {
-  if (object.isHandle() && HasOperation(object, name)) CallOperation(object, name, std::move(args));
+void CallIfOffered(const value::ClassTable& classes, const Value& object, std::string_view name,
+                   Values args = {}) {
+  if (object.isHandle() && HasOperation(classes, object, name))
+    CallOperation(classes, object, name, std::move(args));
 }
 
 // ---- fillers ----
 
 // A node's members as stored, then its layer mask (a table or the members a reader collected).
 template <class Members>
-void FillNodeFrom(const Value& object, const Members& attributes) {
-  AssignAll(object, attributes, false, {"Layer"});
-  AssignMask(object, attributes, "Layer");
+void FillNodeFrom(const value::ClassTable& classes, const Value& object, const Members& attributes) {
+  AssignAll(classes, object, attributes, false, {"Layer"});
+  AssignMask(classes, object, attributes, "Layer");
 }
 
-void FillNode(const Value& object, const Value& attributes, const Value&) {
-  FillNodeFrom(object, attributes);
+void FillNode(const value::ClassTable& classes, const Value& object, const Value& attributes, const Value&) {
+  FillNodeFrom(classes, object, attributes);
 }
 // The node a value holds, or null; one of the node class itself without a cast through the class tree.
 NodePtr NodeHandle(const Value& value) {
@@ -239,13 +246,14 @@ bool AssignStoredNodeLayer(Node& node, const core::bundle::MemberList::Entry& en
   return true;  // a text that is no mask was refused with its message, as the general way does
 }
 
-void FillNodeMembers(const Value& object, const core::bundle::MemberList& members, const Value&) {
+void FillNodeMembers(const value::ClassTable& classes, const Value& object,
+                     const core::bundle::MemberList& members, const Value&) {
   value::NativeObject* native = object.handlePointer();
   // The members of the engine's node class are its own binding (engine_members.cpp).
   Node* node = native && !native->isReleased() && native->RTTI() == &Node::Type() ? static_cast<Node*>(native)
                                                                                   : nullptr;
   if (node == nullptr) {
-    FillNodeFrom(object, members);
+    FillNodeFrom(classes, object, members);
     return;
   }
   const core::bundle::MemberList::Entry* layer = nullptr;
@@ -256,14 +264,15 @@ void FillNodeMembers(const Value& object, const core::bundle::MemberList& member
       if (layer == nullptr) layer = &entry;  // the first entry under the name, as a lookup finds it
       continue;
     }
-    if (!AssignStoredNodeMember(*node, entry)) Assign(object, entry);
+    if (!AssignStoredNodeMember(*node, entry)) Assign(classes, object, entry);
   }
   if (layer != nullptr && AssignStoredNodeLayer(*node, *layer)) return;
-  AssignMask(object, layer);
+  AssignMask(classes, object, layer);
 }
 
-void FillTextNode(const Value& object, const Value& attributes, const Value& nodes) {
-  FillNode(object, attributes, nodes);
+void FillTextNode(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                  const Value& nodes) {
+  FillNode(classes, object, attributes, nodes);
   auto node = object.asHandleOf<TextNode>();
   if (!node || node->isReleased()) return;
   // The node's font resource from its stored font (its render makes its own resource in the render's hook).
@@ -271,18 +280,20 @@ void FillTextNode(const Value& object, const Value& attributes, const Value& nod
   RenderTextOf(node);
 }
 
-void FillSDFTextNode(const Value& object, const Value& attributes, const Value& nodes) {
-  FillNode(object, attributes, nodes);
+void FillSDFTextNode(const value::ClassTable& classes, const NodeClassFactories& factories,
+                     const Value& object, const Value& attributes, const Value& nodes) {
+  FillNode(classes, object, attributes, nodes);
   auto node = object.asHandleOf<SDFTextNode>();
   if (!node || node->isReleased()) return;
-  if (SceneNodeClasses().readUVInfo) SceneNodeClasses().readUVInfo(node);
+  if (factories.readUVInfo) factories.readUVInfo(node);
   BindSDFTextAtlas(node);
   RenderTextOf(node);
 }
 
-void FillCamera(const BundleSystem& bundles, const Value& object, const Value& attributes) {
-  AssignAll(object, attributes, false, {"LayerMask"});
-  AssignMask(object, attributes, "LayerMask");
+void FillCamera(const value::ClassTable& classes, const BundleSystem& bundles, const Value& object,
+                const Value& attributes) {
+  AssignAll(classes, object, attributes, false, {"LayerMask"});
+  AssignMask(classes, object, attributes, "LayerMask");
   auto camera = object.asHandleOf<CameraComponent>();
   if (camera && !camera->isReleased()) {
     if (value::TablePtr list = Get(attributes, "PosteffctList").asTable()) {
@@ -297,15 +308,16 @@ void FillCamera(const BundleSystem& bundles, const Value& object, const Value& a
   }
   if (bundles.isPreView) {
     if (camera)
-      CallIfOffered(Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
+      CallIfOffered(classes, Value(camera->GetHostNode() ? camera->GetHostNode()->GetHostScene() : nullptr),
                     "SetGameCamera", {object});
   }
 }
 
-void FillRender(const Value& object, const Value& attributes, const Value&) {
-  AssignAll(object, attributes, false, {"BindBox"});
+void FillRender(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                const Value&) {
+  AssignAll(classes, object, attributes, false, {"BindBox"});
   const Value box = Get(attributes, "BindBox");
-  if (!box.isAbsent()) Assign(object, "OriginalBindBox", box);
+  if (!box.isAbsent()) Assign(classes, object, "OriginalBindBox", box);
   auto render = object.asHandleOf<RenderComponent>();
   if (!render || render->isReleased()) return;
   NodePtr host = render->GetHostNode();
@@ -317,35 +329,40 @@ void FillRender(const Value& object, const Value& attributes, const Value&) {
 
 // The fillers below take a table, or the members a reader collected (their list forms).
 template <class Members>
-void FillAllThenCreate(const Value& object, const Members& attributes, const Value&) {
-  AssignAll(object, attributes, false);
-  CreateResourceOf(object);
+void FillAllThenCreate(const value::ClassTable& classes, const Value& object, const Members& attributes,
+                       const Value&) {
+  AssignAll(classes, object, attributes, false);
+  CreateResourceOf(classes, object);
 }
 
 template <class Members>
-void FillAllButFalseThenCreate(const Value& object, const Members& attributes, const Value&) {
-  AssignAll(object, attributes, true);
-  CreateResourceOf(object);
+void FillAllButFalseThenCreate(const value::ClassTable& classes, const Value& object,
+                               const Members& attributes, const Value&) {
+  AssignAll(classes, object, attributes, true);
+  CreateResourceOf(classes, object);
 }
 
 // A skeleton that names its file reads it (its joint nodes) as soon as it is filled.
 template <class Members>
-void FillSkeleton(const Value& object, const Members& attributes, const Value&) {
-  AssignAll(object, attributes, true);
+void FillSkeleton(const value::ClassTable& classes, const Value& object, const Members& attributes,
+                  const Value&) {
+  AssignAll(classes, object, attributes, true);
   auto skeleton = object.asHandleOf<tamrixcore::SkeletonComponent>();
   if (skeleton && !skeleton->isReleased() && !skeleton->SkeletonPath().empty()) skeleton->CreateResource();
 }
 
 template <class Members>
-void FillAll(const Value& object, const Members& attributes, const Value&) {
-  AssignAll(object, attributes, false);
+void FillAll(const value::ClassTable& classes, const Value& object, const Members& attributes, const Value&) {
+  AssignAll(classes, object, attributes, false);
 }
 template <class Members>
-void FillAllButFalse(const Value& object, const Members& attributes, const Value&) {
-  AssignAll(object, attributes, true);
+void FillAllButFalse(const value::ClassTable& classes, const Value& object, const Members& attributes,
+                     const Value&) {
+  AssignAll(classes, object, attributes, true);
 }
 
 void FillOldMaterial(runtime::Runtime& runtime, const Value& object, const Value& attributes) {
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
   auto material = object.asHandleOf<MaterialEntity>();
   const Value source = Get(attributes, "SourceMetadata");
   const Value shaderPath = Get(attributes, "ShaderPath");
@@ -363,8 +380,8 @@ void FillOldMaterial(runtime::Runtime& runtime, const Value& object, const Value
       }
     }
   }
-  if (!source.isAbsent()) Assign(object, "SourceMetadata", Value(descriptions));
-  CreateResourceOf(object);
+  if (!source.isAbsent()) Assign(classes, object, "SourceMetadata", Value(descriptions));
+  CreateResourceOf(classes, object);
   bool changed = false;
   if (const std::string* path = shaderPath.asString();
       path && material && material->GetShaderPath() != *path) {
@@ -373,8 +390,8 @@ void FillOldMaterial(runtime::Runtime& runtime, const Value& object, const Value
   }
   if (material && !material->isReleased()) {
     const value::NativePtr native = material;
-    if (runtime.Get<value::ClassTable>().Get(*native, "ParameterList").isTable()) {
-      if (!parameters.isAbsent()) Assign(object, "ParameterList", parameters);
+    if (classes.Get(*native, "ParameterList").isTable()) {
+      if (!parameters.isAbsent()) Assign(classes, object, "ParameterList", parameters);
     } else if (const value::Table* list = parameters.tablePointer()) {
       for (const auto& [key, value] : *list) {
         if (const std::string* name = key.asString())
@@ -389,16 +406,18 @@ void FillOldMaterial(runtime::Runtime& runtime, const Value& object, const Value
 }
 
 void FillMaterial(runtime::Runtime& runtime, const Value& object, const Value& attributes) {
+  const value::ClassTable& classes = runtime.Get<value::ClassTable>();
   const Value version = Get(attributes, "Version");
   const auto number = version.asNumber();
   if (version.isAbsent() || (number && *number == 1.0)) {
     FillOldMaterial(runtime, object, attributes);
   } else if (number && *number == 2.0) {
-    AssignAll(object, attributes, false);
+    AssignAll(classes, object, attributes, false);
   }
 }
 
-void FillPostEffect(const Value& object, const Value& attributes, const Value&) {
+void FillPostEffect(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                    const Value&) {
   auto effect = object.asHandleOf<PostEffectEntity>();
   Value queue, active, enable, parameters;
   if (const value::Table* map = attributes.tablePointer()) {
@@ -432,13 +451,14 @@ void FillPostEffect(const Value& object, const Value& attributes, const Value&) 
       }
     }
   }
-  if (!parameters.isAbsent()) Assign(object, "Parameters", parameters);
-  if (!queue.isAbsent()) Assign(object, "Queue", queue);
+  if (!parameters.isAbsent()) Assign(classes, object, "Parameters", parameters);
+  if (!queue.isAbsent()) Assign(classes, object, "Queue", queue);
   if (active.isAbsent()) active = enable.isBoolean() ? enable : value::Bool(true);
-  Assign(object, "Active", active);
+  Assign(classes, object, "Active", active);
 }
 
-void FillScriptComponent(const Value& object, const Value& attributes, const Value&) {
+void FillScriptComponent(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                         const Value&) {
   auto component = object.asHandleOf<ScriptComponent>();
   if (value::TablePtr instances = Get(attributes, "Instances").asTable(); instances && component) {
     std::vector<std::pair<Value, Value>> entries;
@@ -450,53 +470,47 @@ void FillScriptComponent(const Value& object, const Value& attributes, const Val
                          {Value(component->GetContentPath()), core::GetTypeName(instance)});
     }
   }
-  AssignAll(object, attributes, false, {"Instances"});
+  AssignAll(classes, object, attributes, false, {"Instances"});
 }
 
 template <class Members>
-void FillRigidBody(const Value& object, const Members& attributes, const Value&) {
+void FillRigidBody(const value::ClassTable& classes, const Value& object, const Members& attributes,
+                   const Value&) {
   // Shape first: the body's other members depend on it.
   const Value shape = Get(attributes, "Shape");
-  if (!shape.isAbsent()) Assign(object, "Shape", shape);
-  AssignAll(object, attributes, true, {"Shape", "UseGravity"});
+  if (!shape.isAbsent()) Assign(classes, object, "Shape", shape);
+  AssignAll(classes, object, attributes, true, {"Shape", "UseGravity"});
   const Value gravity = Get(attributes, "UseGravity");
-  if (!gravity.isAbsent()) Assign(object, "UseGravity", gravity);
+  if (!gravity.isAbsent()) Assign(classes, object, "UseGravity", gravity);
 }
 
 template <class Members>
-void FillLight(const Value& object, const Members& attributes, const Value&) {
+void FillLight(const value::ClassTable& classes, const Value& object, const Members& attributes,
+               const Value&) {
   const Value type = Get(attributes, "LightType");
-  if (!type.isAbsent()) Assign(object, "LightType", type);
+  if (!type.isAbsent()) Assign(classes, object, "LightType", type);
   const Value override = Get(attributes, "IsOverrideShadowSetting");
-  if (!override.isAbsent() && !IsFalse(override)) Assign(object, "IsOverrideShadowSetting", override);
-  AssignAll(object, attributes, true, {"LightType", "IsOverrideShadowSetting"});
+  if (!override.isAbsent() && !IsFalse(override))
+    Assign(classes, object, "IsOverrideShadowSetting", override);
+  AssignAll(classes, object, attributes, true, {"LightType", "IsOverrideShadowSetting"});
 }
 
-void SetSceneIdInEditor(const BundleSystem& bundles, const Value& object) {
+void SetSceneIdInEditor(const value::ClassTable& classes, const BundleSystem& bundles, const Value& object) {
   if (!EditorMode()) return;
   auto scene = bundles.CurrentScene.asHandleOf<Scene>();
-  if (scene && !scene->isReleased()) CallIfOffered(object, "SetSceneID", {Value(scene->GetStaticID())});
+  if (scene && !scene->isReleased())
+    CallIfOffered(classes, object, "SetSceneID", {Value(scene->GetStaticID())});
 }
 
-void FillListed(const Value& object, const Value& attributes, std::initializer_list<std::string_view> keys) {
+void FillListed(const value::ClassTable& classes, const Value& object, const Value& attributes,
+                std::initializer_list<std::string_view> keys) {
   for (std::string_view key : keys) {
     const Value value = Get(attributes, key);
-    if (!value.isAbsent()) Assign(object, key, value);
+    if (!value.isAbsent()) Assign(classes, object, key, value);
   }
 }
 
 // ---- component hooks ----
-
-// The component's own operation of the serialization step, when its class offers one.
-void SerializeStarted(const Value& component, const Value&) {
-  CallIfOffered(component, "OnSerializeStarted");
-}
-void SerializeFinished(const Value& component, const Value&) {
-  CallIfOffered(component, "OnSerializeFinished");
-}
-void DeserializeFinished(const Value& component, const Value&) {
-  CallIfOffered(component, "OnDeserializeFinished");
-}
 
 void PlayWhenAutoPlay(const value::ClassTable& classes, const Value& component) {
   if (auto particle = component.asHandleOf<ParticleComponent>()) {
@@ -504,87 +518,104 @@ void PlayWhenAutoPlay(const value::ClassTable& classes, const Value& component) 
     return;
   }
   if (value::NativePtr native = component.asHandle(); native && classes.Get(*native, "AutoPlay").truthy())
-    CallIfOffered(component, "Play");
+    CallIfOffered(classes, component, "Play");
 }
 
 }  // namespace
 
-void FillNativeNode(const Value& object, const Value& attributes) {
-  FillNode(object, attributes, Value());
+void FillNativeNode(const value::ClassTable& classes, const Value& object, const Value& attributes) {
+  FillNode(classes, object, attributes, Value());
 }
 
 void InstallNativeTypeHooks(runtime::Runtime& runtime) {
   static const char installed = 0;
   if (!runtime.Once(&installed)) return;
   BundleSystem& s = runtime.Get<BundleSystem>();
-
-  s.OnDeserialize("Node", FillNode, FillNodeMembers);
-  s.OnDeserialize("TextNode", FillTextNode);
-  s.OnDeserialize("SDFTextNode", FillSDFTextNode);
   const value::ClassTable& classes = runtime.Get<value::ClassTable>();
-  const auto camera = [&s](const Value& o, const Value& a, const Value&) { FillCamera(s, o, a); };
+  // The fillers assign through the runtime's class table.
+  const auto with = [&classes](auto fill) {
+    return [&classes, fill](const Value& o, const auto& a, const Value& n) { fill(classes, o, a, n); };
+  };
+  const auto offered = [&classes](std::string_view operation) {
+    return [&classes, operation](const Value& c, const Value&) { CallIfOffered(classes, c, operation); };
+  };
+
+  s.OnDeserialize("Node", with(FillNode), with(FillNodeMembers));
+  s.OnDeserialize("TextNode", with(FillTextNode));
+  const NodeClassFactories& factories = SceneNodeClasses(runtime);
+  s.OnDeserialize("SDFTextNode", [&classes, &factories](const Value& o, const Value& a, const Value& n) {
+    FillSDFTextNode(classes, factories, o, a, n);
+  });
+  const auto camera = [&classes, &s](const Value& o, const Value& a, const Value&) {
+    FillCamera(classes, s, o, a);
+  };
   s.OnDeserialize("CameraComponent", camera);
   s.OnDeserialize("VRCameraComponent", camera);
-  s.OnDeserialize("RenderComponent", FillRender);
-  s.OnDeserialize("TrailRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
-  s.OnDeserialize("TrailsRenderComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
+  s.OnDeserialize("RenderComponent", with(FillRender));
+  s.OnDeserialize("TrailRenderComponent", with(FillAllThenCreate<Value>),
+                  with(FillAllThenCreate<MemberList>));
+  s.OnDeserialize("TrailsRenderComponent", with(FillAllThenCreate<Value>),
+                  with(FillAllThenCreate<MemberList>));
   s.OnDeserialize("MaterialEntity",
                   [&runtime](const Value& o, const Value& a, const Value&) { FillMaterial(runtime, o, a); });
-  s.OnDeserialize("PostEffectEntity", FillPostEffect);
-  s.OnDeserialize("RenderTargetEntity", FillAllButFalseThenCreate<Value>,
-                  FillAllButFalseThenCreate<MemberList>);
-  s.OnDeserialize("TextureEntity", FillAllButFalseThenCreate<Value>, FillAllButFalseThenCreate<MemberList>);
+  s.OnDeserialize("PostEffectEntity", with(FillPostEffect));
+  s.OnDeserialize("RenderTargetEntity", with(FillAllButFalseThenCreate<Value>),
+                  with(FillAllButFalseThenCreate<MemberList>));
+  s.OnDeserialize("TextureEntity", with(FillAllButFalseThenCreate<Value>),
+                  with(FillAllButFalseThenCreate<MemberList>));
 
-  s.OnDeserialize("ScriptComponent", FillScriptComponent);
+  s.OnDeserialize("ScriptComponent", with(FillScriptComponent));
   s.OnDeserializeInit("ScriptComponent", [](const Value&, const Value&, const Value& key) -> Value {
     value::TablePtr instance = core::LoadBehavior(value::ToText(key));
     return instance ? Value(instance) : Value();
   });
   s.OnDeserializeFinished("ScriptComponent", [](const Value&, const Value&) {});
-  s.OnDeserialize("BlueprintComponent", FillScriptComponent);
+  s.OnDeserialize("BlueprintComponent", with(FillScriptComponent));
   s.OnDeserializeInit("BlueprintComponent",
                       [&runtime](const Value& host, const Value& typeName, const Value& key) -> Value {
                         const auto& creator = BlueprintChildCreator(runtime);
                         return creator ? creator(host, typeName, key) : Value();
                       });
 
-  s.OnDeserialize("AnimationComponent", FillAll<Value>, FillAll<MemberList>);
-  s.OnDeserializeFinished("AnimationComponent", [](const Value& c, const Value&) { CreateResourceOf(c); });
-  s.OnSerializeStarted("AnimationComponent", SerializeStarted);
-  s.OnSerializeFinished("AnimationComponent", SerializeFinished);
+  s.OnDeserialize("AnimationComponent", with(FillAll<Value>), with(FillAll<MemberList>));
+  s.OnDeserializeFinished("AnimationComponent",
+                          [&classes](const Value& c, const Value&) { CreateResourceOf(classes, c); });
+  s.OnSerializeStarted("AnimationComponent", offered("OnSerializeStarted"));
+  s.OnSerializeFinished("AnimationComponent", offered("OnSerializeFinished"));
 
   // A stored blend-shape component reads its target files once its members are in.
-  s.OnDeserialize("BlendShapeComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
-  s.OnDeserialize("MorpherComponent", FillAllButFalseThenCreate<Value>,
-                  FillAllButFalseThenCreate<MemberList>);
-  s.OnDeserializeFinished("MorpherComponent", DeserializeFinished);
-  s.OnDeserialize("ClothComponent", FillAll<Value>, FillAll<MemberList>);
-  s.OnSerializeStarted("ClothComponent", SerializeStarted);
+  s.OnDeserialize("BlendShapeComponent", with(FillAllThenCreate<Value>), with(FillAllThenCreate<MemberList>));
+  s.OnDeserialize("MorpherComponent", with(FillAllButFalseThenCreate<Value>),
+                  with(FillAllButFalseThenCreate<MemberList>));
+  s.OnDeserializeFinished("MorpherComponent", offered("OnDeserializeFinished"));
+  s.OnDeserialize("ClothComponent", with(FillAll<Value>), with(FillAll<MemberList>));
+  s.OnSerializeStarted("ClothComponent", offered("OnSerializeStarted"));
   if (core::Flags().On(core::Platform::Windows)) {
-    s.OnDeserialize("SCGarmentComponent", FillAllThenCreate<Value>, FillAllThenCreate<MemberList>);
-    s.OnSerializeStarted("SCGarmentComponent", SerializeStarted);
+    s.OnDeserialize("SCGarmentComponent", with(FillAllThenCreate<Value>),
+                    with(FillAllThenCreate<MemberList>));
+    s.OnSerializeStarted("SCGarmentComponent", offered("OnSerializeStarted"));
   }
 
-  s.OnDeserialize("RigidBodyComponent", FillRigidBody<Value>, FillRigidBody<MemberList>);
-  s.OnDeserialize("LightComponent", FillLight<Value>, FillLight<MemberList>);
-  s.OnDeserialize("SkeletonComponent", FillSkeleton<Value>, FillSkeleton<MemberList>);
+  s.OnDeserialize("RigidBodyComponent", with(FillRigidBody<Value>), with(FillRigidBody<MemberList>));
+  s.OnDeserialize("LightComponent", with(FillLight<Value>), with(FillLight<MemberList>));
+  s.OnDeserialize("SkeletonComponent", with(FillSkeleton<Value>), with(FillSkeleton<MemberList>));
   s.OnDeserializeFinished("ParticleComponent",
                           [&classes](const Value& c, const Value&) { PlayWhenAutoPlay(classes, c); });
-  s.OnDeserialize("EditorKeyFrameMetaData", [&s](const Value& o, const Value& a, const Value&) {
-    AssignAll(o, a, true);
-    SetSceneIdInEditor(s, o);
+  s.OnDeserialize("EditorKeyFrameMetaData", [&classes, &s](const Value& o, const Value& a, const Value&) {
+    AssignAll(classes, o, a, true);
+    SetSceneIdInEditor(classes, s, o);
   });
-  s.OnDeserialize("MaterialMetadata", [&s](const Value& o, const Value& a, const Value&) {
-    AssignAll(o, a, false);
-    SetSceneIdInEditor(s, o);
+  s.OnDeserialize("MaterialMetadata", [&classes, &s](const Value& o, const Value& a, const Value&) {
+    AssignAll(classes, o, a, false);
+    SetSceneIdInEditor(classes, s, o);
   });
-  s.OnDeserialize("SegmentComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
-  s.OnDeserialize("ClassifyComponent", FillAllButFalse<Value>, FillAllButFalse<MemberList>);
-  s.OnDeserialize("StateMachine", [](const Value& o, const Value& a, const Value&) {
-    FillListed(o, a, {"States", "Transitions", "DefaultStateId", "Parameters"});
+  s.OnDeserialize("SegmentComponent", with(FillAllButFalse<Value>), with(FillAllButFalse<MemberList>));
+  s.OnDeserialize("ClassifyComponent", with(FillAllButFalse<Value>), with(FillAllButFalse<MemberList>));
+  s.OnDeserialize("StateMachine", [&classes](const Value& o, const Value& a, const Value&) {
+    FillListed(classes, o, a, {"States", "Transitions", "DefaultStateId", "Parameters"});
   });
-  s.OnDeserialize("Parameter", [](const Value& o, const Value& a, const Value&) {
-    FillListed(o, a, {"Type", "Name", "FloatValue", "IntValue", "BoolValue"});
+  s.OnDeserialize("Parameter", [&classes](const Value& o, const Value& a, const Value&) {
+    FillListed(classes, o, a, {"Type", "Name", "FloatValue", "IntValue", "BoolValue"});
   });
 }
 

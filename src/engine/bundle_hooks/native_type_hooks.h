@@ -39,12 +39,15 @@
 
 #include "core/bundle/bundle_system.h"
 #include "runtime/runtime_fwd.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
 
-// The Node filler: every stored member but "Layer", which is converted from its decimal text.
-void FillNativeNode(const value::Value& object, const value::Value& attributes);
+// The Node filler: every stored member but "Layer", which is converted from its decimal text; the
+// members are set through the class table given.
+void FillNativeNode(const value::ClassTable& classes, const value::Value& object,
+                    const value::Value& attributes);
 
 // Registers the hooks above on the runtime's bundle system, once per runtime (later calls do nothing).
 void InstallNativeTypeHooks(runtime::Runtime& runtime);

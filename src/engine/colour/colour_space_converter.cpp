@@ -39,6 +39,9 @@ tamrixcore::RenderTargetPtr MakeTarget(maths::vector2 viewSize) {
 
 }  // namespace
 
+ColourSpaceConverter::ColourSpaceConverter()
+    : ColourSpaceConverter(runtime::Current().Get<SceneManagerExtension>()) {}
+
 bool ColourSpaceConverter::HasCompletePass() const {
   return pass_ && Alive(pass_->quadNode) && Alive(pass_->cameraNode);
 }
@@ -51,10 +54,9 @@ bool ColourSpaceConverter::TakeScene(const ScenePtr& scene) {
     scene_ = scene;
     return true;
   }
-  auto& scenes = runtime::Current().Get<SceneManagerExtension>();
-  defaultScene_ = scenes.GetSceneByType(kConverterSceneType);
+  defaultScene_ = scenes_.GetSceneByType(kConverterSceneType);
   if (!Alive(defaultScene_)) {
-    defaultScene_ = scenes.CreateSceneByType(kConverterSceneType);
+    defaultScene_ = scenes_.CreateSceneByType(kConverterSceneType);
     isCreated_ = Alive(defaultScene_);
   }
   scene_ = defaultScene_;
@@ -140,8 +142,7 @@ void ColourSpaceConverter::Delete_sRGB_Transfer() {
     pass_.reset();
   }
   if (isCreated_ && defaultScene_) {
-    if (Alive(defaultScene_))
-      runtime::Current().Get<SceneManagerExtension>().DeleteSceneByID(defaultScene_->GetStaticID());
+    if (Alive(defaultScene_)) scenes_.DeleteSceneByID(defaultScene_->GetStaticID());
     defaultScene_ = nullptr;
     isCreated_ = false;
   }

@@ -38,8 +38,15 @@ struct SRGBTransferPass {
   NodePtr quadNode;
 };
 
+class SceneManagerExtension;
+
 class ColourSpaceConverter {
  public:
+  // The converter finds and makes its "defaultScene" scene through the scene manager it is given
+  // (the bare form: the current runtime's, taken when it is made).
+  explicit ColourSpaceConverter(SceneManagerExtension& scenes) : scenes_(scenes) {}
+  ColourSpaceConverter();
+
   void Initialize_sRGB_Transfer(const ScenePtr& scene, const value::Value& isSRGB2Linear,
                                 maths::vector2 viewSize, tamrixcore::LayerMask layerMask);
   void Activate() { SetPassActive(true); }
@@ -59,6 +66,7 @@ class ColourSpaceConverter {
   NodePtr MakeQuad(bool toLinear);
   void SetPassActive(bool active);
 
+  SceneManagerExtension& scenes_;
   std::optional<SRGBTransferPass> pass_;
   ScenePtr scene_;
   ScenePtr defaultScene_;

@@ -15,7 +15,8 @@
 
 namespace glimmora::engine::components {
 
-HookRegistry::HookRegistry(runtime::Runtime& runtime) : classes_(runtime.Get<value::ClassTable>()) {}
+HookRegistry::HookRegistry(runtime::Runtime& runtime)
+    : runtime_(runtime), classes_(runtime.Get<value::ClassTable>()) {}
 
 void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hooks& hooks) {
   // The hooks of a class, by kind: a later enhancement of the class replaces the hook of a kind it
@@ -33,13 +34,14 @@ void HookRegistry::Enhance(const value::NativeTypeRecord& nativeClass, const Hoo
                             [this, type](Operation kept) {
                               return value::BindOperation<IComponent>(
                                   classes_, type->name(), std::string(kAwakeOperation),
-                                  [type, kept](const std::shared_ptr<IComponent>& self) {
+                                  [runtime = &runtime_, type, kept](const std::shared_ptr<IComponent>& self) {
                                     if (kept)
                                       kept->body({value::Value(self)});
                                     else
                                       self->EngineAwake();
-                                    // Found when it runs: the registry may be torn down before the table.
-                                    runtime::Current().Get<HookRegistry>().EnrolOnWake(*type, self);
+                                    // Found in its runtime when it runs: the registry may be torn down
+                                    // before the table.
+                                    runtime->Get<HookRegistry>().EnrolOnWake(*type, self);
                                   });
                             });
 }

@@ -80,6 +80,7 @@ class HookRegistry {
   SceneEntry* Find(const Scene* scene);
   const SceneEntry* Find(const Scene* scene) const;
 
+  runtime::Runtime& runtime_;  // the runtime whose registry a woken component enrols in
   value::ClassTable& classes_;
   // Scenes: scene to per-scene entry, keyed by the scene's address and checked against its weak hold.
   std::unordered_map<const Scene*, SceneEntry> scenes_;

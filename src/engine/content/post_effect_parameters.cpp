@@ -7,7 +7,6 @@
 #include "engine/layer/class_extensions.h"
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
 #include "value/class_builder.h"
 #include "value/class_table.h"
 #include "value/error.h"
@@ -16,8 +15,9 @@
 namespace glimmora::engine {
 namespace {
 
-PostEffectScriptAgent& Agent() {
-  return runtime::Current().Get<Engine>().GetPostEffectService().GetScriptAgent();
+// The script agent of the engine that made the effect.
+PostEffectScriptAgent& Agent(const PostEffectEntity& effect) {
+  return effect.GetEngine().GetPostEffectService().GetScriptAgent();
 }
 
 PostEffectEntity& Receiver(const value::Value& self, std::string_view operation) {
@@ -40,16 +40,16 @@ std::optional<std::int64_t> QueueOf(const value::Value& queue) {
 }  // namespace
 
 void SetParameter(PostEffectEntity& effect, std::string_view name, const value::Value& value) {
-  Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), name, value);
+  Agent(effect).SetPostEffectParameter(effect.GetPostEffectHandle(), name, value);
 }
 
 void SetQueue(PostEffectEntity& effect, std::int64_t queue) {
-  Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue", value::Value::integer(queue));
+  Agent(effect).SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue", value::Value::integer(queue));
   effect.SetQueue(queue);
 }
 
 value::Value GetPostEffectParameters(const PostEffectEntity& effect) {
-  return Agent().GetPostEffectParameters(effect.GetPostEffectHandle());
+  return Agent(effect).GetPostEffectParameters(effect.GetPostEffectHandle());
 }
 
 void InstallPostEffectEntity(value::ClassTable& extensions) {
@@ -69,8 +69,8 @@ void InstallPostEffectEntity(value::ClassTable& extensions) {
                                  const std::optional<std::int64_t> number = QueueOf(queue);
                                  if (!number) throw value::Error("SetQueue: the queue must be a number");
                                  PostEffectEntity& effect = Receiver(self, "SetQueue");
-                                 Agent().SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue",
-                                                                value::Value::integer(*number));
+                                 Agent(effect).SetPostEffectParameter(effect.GetPostEffectHandle(), "Queue",
+                                                                      value::Value::integer(*number));
                                  if (kept)
                                    kept->body({self, value::Value::integer(*number)});
                                  else

@@ -20,10 +20,13 @@ value::Values CallOperation(const value::Value& self, std::string_view name, val
   return CallOperation(runtime::Current().Get<value::ClassTable>(), self, name, std::move(args));
 }
 
-bool HasOperation(const value::Value& self, std::string_view name) {
+bool HasOperation(const value::ClassTable& classes, const value::Value& self, std::string_view name) {
   value::NativePtr object = self.asHandle();
-  return object && !object->isReleased() &&
-         runtime::Current().Get<value::ClassTable>().FindOperation(*object, name) != nullptr;
+  return object && !object->isReleased() && classes.FindOperation(*object, name) != nullptr;
+}
+
+bool HasOperation(const value::Value& self, std::string_view name) {
+  return HasOperation(runtime::Current().Get<value::ClassTable>(), self, name);
 }
 
 }  // namespace glimmora::engine

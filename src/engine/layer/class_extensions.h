@@ -34,7 +34,8 @@ value::Values CallOperation(const value::Value& self, std::string_view name, val
 // The same through a class table the caller holds (the per-frame passes keep theirs).
 value::Values CallOperation(const value::ClassTable& classes, const value::Value& self, std::string_view name,
                             value::Values args = {});
-// Whether the object's class offers the operation.
+// Whether the object's class offers the operation (in the class table given, or the current runtime's).
+bool HasOperation(const value::ClassTable& classes, const value::Value& self, std::string_view name);
 bool HasOperation(const value::Value& self, std::string_view name);
 
 // Operations and replacements take typed arguments through the class builder

@@ -48,10 +48,12 @@ void InstallSDFTextNode(runtime::Runtime& runtime);
 
 // 7. Native modules: the head-pose module "pnpestimates" (required: without it the layer does not
 //    install), then "augmentedreality". False when the head-pose module is missing.
-bool LoadNativeModules();
-// The native modules that can be loaded; both are present unless a host or test says otherwise.
+bool LoadNativeModules(runtime::Runtime& runtime);
+// The native modules that can be loaded in the runtime; both are present unless a host or test says
+// otherwise (the form without a runtime: in the current one).
+void SetNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name, bool available);
 void SetNativeModuleAvailable(std::string_view name, bool available);
-bool isNativeModuleAvailable(std::string_view name);
+bool isNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name);
 
 // 8. Module members: GenericNode, ParticleNode (the classes of step 4), each taken from
 //    ModuleMemberSources() when its feature has set it, and DeviceResource (the device-resource

@@ -72,7 +72,7 @@ void Install(runtime::Runtime& runtime) {
                                                                        InstallTextNode(runtime);
                                                                        InstallSDFTextNode(runtime);
                                                                      })) &&
-      run("native modules", LoadNativeModules) &&
+      run("native modules", [&runtime] { return LoadNativeModules(runtime); }) &&
       run("module members", always([&runtime, &module] { AttachModuleMembers(runtime, module); }));
   module.installed_ = complete;
   // Stopped by a missing native module, the layer is not installed: installing it again resumes.

@@ -71,9 +71,9 @@ Values CallKept(const Operation& kept, Values args) {
 // Marks of nodes listed beside their actor in a load, in the runtime (weak: a mark never outlives its
 // node).
 using ActorMarks = std::map<const Node*, std::weak_ptr<Node>>;
-std::map<const Node*, std::weak_ptr<Node>>& ActorFinished() {
+std::map<const Node*, std::weak_ptr<Node>>& ActorFinished(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<ActorMarks>(&key, [] { return ActorMarks{}; });
+  return runtime.Local<ActorMarks>(&key, [] { return ActorMarks{}; });
 }
 
 // Installs the lifecycle's operation `name` on Node: `make(kept)` answers its typed body over the live
@@ -143,10 +143,6 @@ void CallInstance(const Value& instance, std::string_view name, Values args) {
   core::CallMethod(instance, name, std::move(args));
 }
 
-void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component) {
-  RunComponentHook(runtime::Current().Get<BundleSystem>(), kind, component);
-}
-
 void RunComponentHook(const BundleSystem& system, ComponentHookKind kind, const ComponentPtr& component) {
   if (!component || component->isReleased()) return;
   const std::string typeName = component->GetTypeName();
@@ -188,23 +184,18 @@ void FinishComponentsWith(const NodePtr& node, bool awake, const RunHook& run) {
 
 }  // namespace
 
-void FinishComponents(const NodePtr& node, bool awake) {
-  FinishComponentsWith(node, awake,
-                       [](const ComponentPtr& c) { RunComponentHook(ComponentHookKind::LoadFinished, c); });
-}
-
 void FinishComponents(const BundleSystem& bundles, const NodePtr& node, bool awake) {
   FinishComponentsWith(node, awake, [&bundles](const ComponentPtr& c) {
     RunComponentHook(bundles, ComponentHookKind::LoadFinished, c);
   });
 }
 
-void ListedBesideActor(const NodePtr& node) {
-  if (node) ActorFinished()[node.get()] = node;
+void ListedBesideActor(runtime::Runtime& runtime, const NodePtr& node) {
+  if (node) ActorFinished(runtime)[node.get()] = node;
 }
 
-bool TakeListedBesideActor(const NodePtr& node) {
-  auto& marks = ActorFinished();
+bool TakeListedBesideActor(runtime::Runtime& runtime, const NodePtr& node) {
+  auto& marks = ActorFinished(runtime);
   // Marks of nodes gone meanwhile are dropped on the way.
   for (auto it = marks.begin(); it != marks.end();)
     it = it->second.expired() ? marks.erase(it) : std::next(it);

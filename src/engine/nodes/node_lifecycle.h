@@ -41,20 +41,19 @@ value::TablePtr InstancesOf(const ComponentPtr& component);
 void CallInstance(const value::Value& instance, std::string_view name, value::Values args = {});
 // The bundle system's component hook of that kind for the component's type name, called with the
 // component and an absent second value; nothing when none is registered. The hooks are those of the
-// bundle system given, or of the current runtime's.
+// bundle system given.
 enum class ComponentHookKind { LoadFinished, SaveStarted, SaveFinished };
 void RunComponentHook(const core::bundle::BundleSystem& bundles, ComponentHookKind kind,
                       const ComponentPtr& component);
-void RunComponentHook(ComponentHookKind kind, const ComponentPtr& component);
 // The end-of-load pass over a node's components (awake false: the hooks only).
 void FinishComponents(const core::bundle::BundleSystem& bundles, const NodePtr& node, bool awake);
-void FinishComponents(const NodePtr& node, bool awake);
 
 // A native node that the loader lists beside its actor (the node reader lists version-2 nodes
 // itself): the loader finishes the node, so the actor's own pass of that load does not repeat it.
-void ListedBesideActor(const NodePtr& node);
+// The marks are the runtime's that loads.
+void ListedBesideActor(runtime::Runtime& runtime, const NodePtr& node);
 // Whether the node was marked by ListedBesideActor; the mark is taken away.
-bool TakeListedBesideActor(const NodePtr& node);
+bool TakeListedBesideActor(runtime::Runtime& runtime, const NodePtr& node);
 
 // Typed calls through Node's operations.
 void Start(const NodePtr& node);

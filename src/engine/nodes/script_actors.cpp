@@ -47,21 +47,22 @@ ComponentPtr ComponentOf(core::ActorNode& a, std::optional<ComponentType> type, 
   return create ? node->CreateComponent(*type) : node->GetComponent(*type);
 }
 
-void CommonOperations(value::ClassTable& classes, const value::ClassPtr& cls) {
+void CommonOperations(value::ClassTable& classes, const value::ClassPtr& cls,
+                      const core::bundle::BundleSystem& bundles) {
   Operations<core::ActorNode>(classes, cls)
       .Method("CreateComponent", [](core::ActorNode& a,
                                     std::optional<ComponentType> type) { return ComponentOf(a, type, true); })
       .Method("GetComponent", [](core::ActorNode& a,
                                  std::optional<ComponentType> type) { return ComponentOf(a, type, false); })
-      .Method("OnSerializeFinished", [](core::ActorNode& a) {
+      .Method("OnSerializeFinished", [&bundles](core::ActorNode& a) {
         if (NodePtr node = NativeOf(a))
           for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
-            RunComponentHook(ComponentHookKind::SaveFinished, c);
+            RunComponentHook(bundles, ComponentHookKind::SaveFinished, c);
       });
 }
 
-// The filler of both actors.
-void FillActor(const Value& object, const Value& attributes, const Value& nodes) {
+// The filler of both actors (the marks are the loading runtime's).
+void FillActor(runtime::Runtime& runtime, const Value& object, const Value& attributes, const Value& nodes) {
   auto actor = std::dynamic_pointer_cast<core::ActorNode>(object.asTable());
   if (!actor) return;
   AttachStoredChildNodes(*actor, attributes);
@@ -72,7 +73,7 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   if (NodePtr node = NativeOf(*actor)) {
     for (std::int64_t i = 1; i <= list->length(); ++i) {
       if (list->at(i).asHandle() == node) {
-        ListedBesideActor(node);
+        ListedBesideActor(runtime, node);
         break;
       }
     }
@@ -80,7 +81,8 @@ void FillActor(const Value& object, const Value& attributes, const Value& nodes)
   list->push(object);
 }
 
-value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
+value::ClassPtr MakeGenericNode(value::ClassTable& classes, runtime::Runtime& runtime) {
+  const auto& bundles = runtime.Get<core::bundle::BundleSystem>();
   value::ClassPtr cls = core::DefineClass<GenericNode>(core::ActorNode::Class(classes), "GenericNode");
   Operations<GenericNode>(classes, cls).Method("new", [](GenericNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
@@ -92,7 +94,7 @@ value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
   });
   core::MemberRegister(cls, "node");
   core::MemberRegister(cls, "_version");
-  CommonOperations(classes, cls);
+  CommonOperations(classes, cls, bundles);
   Operations<GenericNode>(classes, cls)
       .Method("SetLocalRotation",
               [](GenericNode& g, const Value& rotation) {
@@ -107,13 +109,14 @@ value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
                 if (node && mask) node->SetLayer(*mask);
               })
       .Method("Update",
-              [](GenericNode& g, std::optional<double> timespan) {
+              [&classes](GenericNode& g, std::optional<double> timespan) {
                 NodePtr node = NativeOf(g);
                 if (!node) return;
                 const Value def = value::Num(timespan.value_or(0.0));
                 for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents())) {
                   if (c->isReleased()) continue;
-                  if (HasOperation(Value(c), "Update")) CallOperation(Value(c), "Update", {def});
+                  if (HasOperation(classes, Value(c), "Update"))
+                    CallOperation(classes, Value(c), "Update", {def});
                   if (value::TablePtr instances = InstancesOf(c)) {
                     std::vector<Value> list;
                     for (const auto& [key, instance] : *instances) list.push_back(instance);
@@ -121,14 +124,15 @@ value::ClassPtr MakeGenericNode(value::ClassTable& classes) {
                   }
                 }
               })
-      .Method("OnDeserializeFinished", [](GenericNode& g) {
+      .Method("OnDeserializeFinished", [&runtime, &bundles](GenericNode& g) {
         NodePtr node = NativeOf(g);
-        if (!TakeListedBesideActor(node)) FinishComponents(node, true);
+        if (!TakeListedBesideActor(runtime, node)) FinishComponents(bundles, node, true);
       });
   return cls;
 }
 
-value::ClassPtr MakeJointNode(value::ClassTable& classes) {
+value::ClassPtr MakeJointNode(value::ClassTable& classes, runtime::Runtime& runtime) {
+  const auto& bundles = runtime.Get<core::bundle::BundleSystem>();
   value::ClassPtr cls = core::DefineClass<JointNode>(core::ActorNode::Class(classes), "JointNode");
   Operations<JointNode>(classes, cls).Method("new", [](JointNode& self, const Value& host) {
     NodePtr node = MakeNode(host);
@@ -138,17 +142,17 @@ value::ClassPtr MakeJointNode(value::ClassTable& classes) {
     self.rawset("skeletonJoint", joint ? Value(joint) : Value());
   });
   core::MemberRegister(cls, "node");
-  CommonOperations(classes, cls);
+  CommonOperations(classes, cls, bundles);
   Operations<JointNode>(classes, cls)
       .Method("OnSerializeStarted",
-              [](JointNode& j) {
+              [&bundles](JointNode& j) {
                 if (NodePtr node = NativeOf(j))
                   for (const ComponentPtr& c : std::vector<ComponentPtr>(node->GetComponents()))
-                    RunComponentHook(ComponentHookKind::SaveStarted, c);
+                    RunComponentHook(bundles, ComponentHookKind::SaveStarted, c);
               })
-      .Method("OnDeserializeFinished", [](JointNode& j) {
+      .Method("OnDeserializeFinished", [&runtime, &bundles](JointNode& j) {
         NodePtr node = NativeOf(j);
-        if (!TakeListedBesideActor(node)) FinishComponents(node, false);
+        if (!TakeListedBesideActor(runtime, node)) FinishComponents(bundles, node, false);
       });
   return cls;
 }
@@ -166,16 +170,18 @@ void AttachStoredChildNodes(core::ActorNode& actor, const Value& attributes) {
   }
 }
 
-void DescribeGenericNodeClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<GenericNode>(&MakeGenericNode);
+void DescribeGenericNodeClass(runtime::Runtime& runtime) {
+  runtime.Get<value::ClassTable>().DescribeScriptClass<GenericNode>(
+      [&runtime](value::ClassTable& classes) { return MakeGenericNode(classes, runtime); });
 }
 
 const value::ClassPtr& GenericNode::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<GenericNode>();
 }
 
-void DescribeJointNodeClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<JointNode>(&MakeJointNode);
+void DescribeJointNodeClass(runtime::Runtime& runtime) {
+  runtime.Get<value::ClassTable>().DescribeScriptClass<JointNode>(
+      [&runtime](value::ClassTable& classes) { return MakeJointNode(classes, runtime); });
 }
 
 const value::ClassPtr& JointNode::Class(const value::ClassTable& classes) {
@@ -186,11 +192,14 @@ void InstallScriptActors(runtime::Runtime& runtime) {
   static const char installed = 0;
   if (!runtime.Once(&installed)) return;
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
-  DescribeGenericNodeClass(classes);
-  DescribeJointNodeClass(classes);
+  DescribeGenericNodeClass(runtime);
+  DescribeJointNodeClass(runtime);
   auto& system = runtime.Get<core::bundle::BundleSystem>();
-  system.OnDeserialize("GenericNode", FillActor);
-  system.OnDeserialize("JointNode", FillActor);
+  const auto fill = [&runtime](const Value& object, const Value& attributes, const Value& nodes) {
+    FillActor(runtime, object, attributes, nodes);
+  };
+  system.OnDeserialize("GenericNode", fill);
+  system.OnDeserialize("JointNode", fill);
   LayerModuleMembers(runtime).GenericNode = [&classes] { return Value(GenericNode::Class(classes)); };
 }
 

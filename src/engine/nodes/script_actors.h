@@ -30,7 +30,7 @@ class GenericNode : public core::ActorNode {
 };
 
 // Describes the script class of GenericNode in the runtime's class table (when its library installs).
-void DescribeGenericNodeClass(value::ClassTable& classes);
+void DescribeGenericNodeClass(runtime::Runtime& runtime);
 
 class JointNode : public core::ActorNode {
  public:
@@ -38,7 +38,7 @@ class JointNode : public core::ActorNode {
 };
 
 // Describes the script class of JointNode in the runtime's class table (when its library installs).
-void DescribeJointNodeClass(value::ClassTable& classes);
+void DescribeJointNodeClass(runtime::Runtime& runtime);
 
 // Attaches, under the actor, each element of every stored attribute whose key contains "ChildNodes".
 void AttachStoredChildNodes(core::ActorNode& actor, const value::Value& attributes);

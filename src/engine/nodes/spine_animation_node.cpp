@@ -184,8 +184,8 @@ void FillSpineActor(const Value& object, const Value& attributes, const Value& n
 }
 
 // Hook 2: the stored native Spine node.
-void FillSpineNode(const Value& object, const Value& attributes, const Value&) {
-  FillNativeNode(object, attributes);
+void FillSpineNode(const value::ClassTable& classes, const Value& object, const Value& attributes) {
+  FillNativeNode(classes, object, attributes);
   auto node = object.asHandleOf<SpineNode>();
   if (!node || node->isReleased() || !node->CreateResource()) return;
   auto spine = node->GetSpineComponent();
@@ -210,7 +210,10 @@ void InstallSpineAnimationNode(runtime::Runtime& runtime) {
   auto& system = runtime.Get<core::bundle::BundleSystem>();
   if (!system.FindMemberFiller("SpineAnimationNode"))
     system.OnDeserialize("SpineAnimationNode", FillSpineActor);
-  if (!system.FindMemberFiller("SpineNode")) system.OnDeserialize("SpineNode", FillSpineNode);
+  if (!system.FindMemberFiller("SpineNode"))
+    system.OnDeserialize("SpineNode", [&classes](const Value& object, const Value& attributes, const Value&) {
+      FillSpineNode(classes, object, attributes);
+    });
   SceneNodeClasses(runtime).spine = [&classes](const ScenePtr& scene) {
     return Value(core::Construct(SpineAnimationNode::Class(classes), {Value(scene)}));
   };

@@ -19,10 +19,15 @@ namespace {
 using value::Value;
 
 // Engine type name to the names pushed for it, each once, in the order of their first push.
-std::map<std::string, value::TablePtr, std::less<>>& ResourceList() {
+using ResourceLists = std::map<std::string, value::TablePtr, std::less<>>;
+ResourceLists& ResourceList(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::map<std::string, value::TablePtr, std::less<>>>(
-      &key, [] { return std::map<std::string, value::TablePtr, std::less<>>{}; });
+  return runtime.Local<ResourceLists>(&key, [] { return ResourceLists{}; });
+}
+
+// The lists of the current runtime, for the registry's readers.
+ResourceLists& CurrentResourceList() {
+  return ResourceList(runtime::Current());
 }
 
 std::string TypeNameOf(const value::NativePtr& entity) {
@@ -30,8 +35,8 @@ std::string TypeNameOf(const value::NativePtr& entity) {
   return entity->GetTypeName();
 }
 
-void List(const std::string& typeName, std::string_view name) {
-  value::TablePtr& names = ResourceList()[typeName];
+void List(runtime::Runtime& runtime, const std::string& typeName, std::string_view name) {
+  value::TablePtr& names = ResourceList(runtime)[typeName];
   if (!names) names = value::Table::Make();
   for (std::int64_t i = 1, n = names->length(); i <= n; ++i) {
     const Value listed = names->rawget(i);
@@ -46,13 +51,15 @@ void PushTexture(std::string_view name, const value::NativePtr& entity) {
   auto texture = std::dynamic_pointer_cast<TextureEntity>(entity);
   if (!texture || !type || !type->isType(TextureEntity::Type()))
     throw value::Error("unsupport resource type " + typeName);
-  // A texture described by the name, redirected to the pushed one: the resource system then binds
-  // the name itself, so textures made by the name before and after resolve to the pushed texture.
-  auto byName = std::make_shared<TextureEntity>();
+  // A texture described by the name, redirected to the pushed one: the resource system of the
+  // texture's engine then binds the name itself, so textures made by the name before and after
+  // resolve to the pushed texture.
+  Engine& engine = texture->GetEngine();
+  auto byName = std::make_shared<TextureEntity>(engine);
   byName->PushMetadata(std::make_shared<TextureReferenceMetadata>(std::string(name)));
   byName->CreateResource();
-  runtime::Current().Get<Engine>().GetResourceSystem().RedirectResource(byName, texture);
-  List(typeName, name);
+  engine.GetResourceSystem().RedirectResource(byName, texture);
+  List(engine.GetRuntime(), typeName, name);
 }
 
 }  // namespace
@@ -76,7 +83,7 @@ void DeviceResource::PushDeviceResource(std::string_view name, const value::Valu
 
 value::Value DeviceResource::GetDeviceResources(const value::NativeTypeRecord* typeRtti) {
   if (!typeRtti) return {};
-  auto& list = ResourceList();
+  auto& list = CurrentResourceList();
   auto it = list.find(typeRtti->name());
   return it == list.end() ? value::Value() : value::Value(it->second);
 }
@@ -86,13 +93,15 @@ value::Value DeviceResource::GetDeviceResources(const value::Value& typeRtti) {
 }
 
 void DeviceResource::PushLayerInput(std::string_view stageName, const value::NativePtr& texture) {
-  runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE),
-                                                                           std::string(stageName));
+  // The stage name binds in the resource system of the texture's engine.
+  const auto* resource = dynamic_cast<const IResourceEntity*>(texture.get());
+  Engine& engine = resource ? resource->GetEngine() : runtime::Current().Get<Engine>();
+  engine.GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE), std::string(stageName));
   PushTexture(stageName, texture);
 }
 
 void DeviceResource::Reset() {
-  ResourceList().clear();
+  CurrentResourceList().clear();
 }
 
 const value::TablePtr& DeviceResource::Module() {

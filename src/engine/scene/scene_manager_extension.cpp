@@ -316,15 +316,17 @@ void SceneManagerExtension::ClearSyncScene(const ScenePtr& scene) {
   syncScenes_->rawset(scene->GetStaticID(), Value());
 }
 
-SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene) {
+SceneOwnerScope::SceneOwnerScope(SceneManagerExtension& scenes, const ScenePtr& scene) : scenes_(scenes) {
   std::weak_ptr<Scene> weak = scene;
-  previous_ =
-      runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(value::MakeFunction(
-          "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
+  previous_ = scenes_.SetGetOrCreateSceneOperation(value::MakeFunction(
+      "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
 }
 
+SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene)
+    : SceneOwnerScope(runtime::Current().Get<SceneManagerExtension>(), scene) {}
+
 SceneOwnerScope::~SceneOwnerScope() {
-  runtime::Current().Get<SceneManagerExtension>().SetGetOrCreateSceneOperation(previous_);
+  scenes_.SetGetOrCreateSceneOperation(previous_);
 }
 
 }  // namespace glimmora::engine

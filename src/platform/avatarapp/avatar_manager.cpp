@@ -81,7 +81,7 @@ bool VtuberAvatarManager::LoadModel(const std::string& path) {
   bool loaded = false;
   {
     // The model's nodes are made in the avatar's scene.
-    engine::SceneOwnerScope owner(scene);
+    engine::SceneOwnerScope owner(runtime_->Get<engine::SceneManagerExtension>(), scene);
     model = std::make_shared<render::ModelNode>();
     loaded = model->CreateResource(path);
   }

@@ -3,16 +3,22 @@
 // reader slots, and the current one sees none of it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bundle_loading/blueprint_readers.h"
 #include "bundle_loading/bundle_loader.h"
 #include "core/bundle/bundle_system.h"
 #include "core/bundle/record_view.h"
+#include "engine/components/component_wrappers.h"
+#include "engine/components/enhance.h"
 #include "engine/layer/class_extensions.h"
+#include "engine/layer/tamrixcore_names.h"
 #include "engine/layer/tamrixengine.h"
 #include "engine/resources/orvel_cache_module.h"
 #include "engine/scene/scene_extension.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/orvel_cache.h"
 #include "platform/tamrixcore/scene_manager.h"
 #include "runtime/runtime.h"
@@ -113,6 +119,24 @@ TEST(ServicesOfTheirRuntime, LoaderReadsWithItsOwnRuntimesReaders) {
   const Value read = loader._DeSerializeClsWithAttributes(Value("mark"), core::bundle::RecordView(stored), {},
                                                           Value(value::Table::Make()), {}, false);
   EXPECT_EQ(read, Value("first's reader"));
+}
+
+// A component woken through its runtime's Awake enrols in that runtime's hook registry, not in the
+// registry of the runtime current at the time.
+TEST(ServicesOfTheirRuntime, AWokenComponentEnrolsInItsOwnRuntimesRegistry) {
+  runtime::Runtime& first = runtime::Current();
+  components::HookRegistry& firstRegistry = components::InstallComponentWrappers(first);
+  ScenePtr scene = Scene::Make("first's");
+  ComponentPtr animation = scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION);
+  ASSERT_TRUE(animation);
+  ASSERT_EQ(firstRegistry.Enrolled(scene, components::FT_UPDATE), 1u);
+
+  glimmora::testing::TestRuntime second;  // current from here on
+  components::HookRegistry& secondRegistry = components::InstallComponentWrappers(*second);
+  CallOperation(first.Get<value::ClassTable>(), Value(animation), "Awake");
+  EXPECT_EQ(firstRegistry.Enrolled(scene, components::FT_UPDATE), 1u);
+  EXPECT_EQ(secondRegistry.Enrolled(scene, components::FT_UPDATE), 0u);
+  scene->Release();
 }
 
 }  // namespace

@@ -7,30 +7,35 @@
 
 namespace glimmora::engine {
 namespace {
-std::set<std::string, std::less<>>& Missing() {
+std::set<std::string, std::less<>>& Missing(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::set<std::string, std::less<>>>(
+  return runtime.Local<std::set<std::string, std::less<>>>(
       &key, [] { return std::set<std::string, std::less<>>{}; });
 }
 }  // namespace
 
-void SetNativeModuleAvailable(std::string_view name, bool available) {
+void SetNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name, bool available) {
   if (available)
-    Missing().erase(std::string(name));
+    Missing(runtime).erase(std::string(name));
   else
-    Missing().emplace(name);
+    Missing(runtime).emplace(name);
 }
 
-bool isNativeModuleAvailable(std::string_view name) {
-  return !Missing().contains(name);
+void SetNativeModuleAvailable(std::string_view name, bool available) {
+  SetNativeModuleAvailable(runtime::Current(), name, available);
 }
 
-bool LoadNativeModules() {
-  if (!isNativeModuleAvailable("pnpestimates")) {
+bool isNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name) {
+  return !Missing(runtime).contains(name);
+}
+
+bool LoadNativeModules(runtime::Runtime& runtime) {
+  if (!isNativeModuleAvailable(runtime, "pnpestimates")) {
     core::ERROR("module 'pnpestimates' not found");
     return false;
   }
-  if (!isNativeModuleAvailable("augmentedreality")) core::WARNING("module 'augmentedreality' not found");
+  if (!isNativeModuleAvailable(runtime, "augmentedreality"))
+    core::WARNING("module 'augmentedreality' not found");
   return true;
 }
 
