@@ -60,8 +60,8 @@ void Install(runtime::Runtime& runtime) {
   RegisterBeautyDriverModules(runtime, runtime.Get<ScriptObjects>());
   RegisterRenderNodeObjects(runtime);
   InstallScriptEffects(runtime);
-  RegisterBlingBehaviorFile(runtime.Get<value::ClassTable>());
-  RegisterContourBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterBlingBehaviorFile(runtime);
+  RegisterContourBehaviorFile(runtime);
   RegisterLibraryFilters(runtime.Get<gpu_engine::PostEffectCatalogue>(),
                          runtime.Get<tamrixcore::Engine>().GetMaterialSystem());
   RegisterComicEffect(runtime.Get<gpu_engine::PostEffectCatalogue>(),

@@ -23,7 +23,7 @@ void Install(runtime::Runtime& runtime) {
   runtime.Provide<ParticleUpdateService>();
   // The wrappers' default scene is the one the engine's scene manager answers for its type.
   runtime::Runtime* owner = &runtime;
-  SetSceneProvider([owner](const std::string& type) {
+  SetSceneProvider(runtime, [owner](const std::string& type) {
     return owner->Get<engine::SceneManagerExtension>().GetOrCreateScene(type);
   });
 }

@@ -31,14 +31,6 @@ bool Alive(const std::shared_ptr<C>& c) {
   return c && !c->isReleased();
 }
 
-const corelib::IFileSystem& Files() {
-  return runtime::Current().Get<corelib::IFileSystem>();
-}
-
-std::string Resolved(const std::string& path) {
-  return Files().PathAssembly(path).value_or(path);
-}
-
 maths::vector2 Entry(const value::Table& list, std::int64_t at) {
   const value::Value v = list.rawget(value::Int(at));
   if (const maths::vector2* p = v.as<maths::vector2>()) return *p;
@@ -77,11 +69,16 @@ tamrixcore::IndicesStreamPtr ContourQuadIndices() {
   return indices;
 }
 
-ContourBehavior::ContourBehavior() {
+ContourBehavior::ContourBehavior(runtime::Runtime& runtime)
+    : runtime_(runtime), files_(runtime.Get<corelib::IFileSystem>()) {
   color_texs.push_back(LoadTexture(Texture_path));
 }
 
 ContourBehavior::~ContourBehavior() = default;
+
+std::string ContourBehavior::Resolved(const std::string& path) const {
+  return files_.PathAssembly(path).value_or(path);
+}
 
 tamrixcore::TexturePtr ContourBehavior::LoadTexture(const std::string& texturePath) const {
   auto texture = std::make_shared<tamrixcore::TextureEntity>();
@@ -148,8 +145,7 @@ void ContourBehavior::Initialize(const tamrixcore::NodePtr& node) {
   if (!scene || !Alive(seg)) return;
   // A component of a bundle takes the portrait detector's masks unless the host feeds it.
   if (!seg->HasSource() && !seg->HasData())
-    if (auto* registry = runtime::Current().Find<detection::faceseg>())
-      seg->SetSource(PortraitSegmentFeed(*registry));
+    if (auto* registry = runtime_.Find<detection::faceseg>()) seg->SetSource(PortraitSegmentFeed(*registry));
   id = seg->InitContour();
   contourNode = scene->GetNode(*node_uuid);
   contourRender =
@@ -163,7 +159,7 @@ void ContourBehavior::Initialize(const tamrixcore::NodePtr& node) {
       (size.x < 1 || size.y < 1) && Alive(camera))
     size = camera->GetCameraResolution();
   contour_feather_render = std::make_unique<ContourFeatherRender>(
-      Files(), scene, kFeatherSequence, ContourFeatherRender::kLayer, ContourFeatherRender::kMaterial,
+      files_, scene, kFeatherSequence, ContourFeatherRender::kLayer, ContourFeatherRender::kMaterial,
       static_cast<int>(size.x), static_cast<int>(size.y));
   contour_feather_render->SetShow(false);
   contour_feather_tex = nullptr;

@@ -24,12 +24,14 @@
 #include "core/behavior/orvel_behavior.h"
 #include "filter/contour/contour_feather_render.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/common_materials.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/segment_components.h"
 #include "render/nodes/quad_node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 
@@ -43,7 +45,8 @@ class ContourBehavior : public core::OrvelBehavior {
   static constexpr double kLine = 2.0, kDynamic = 2.0;
 
   static const value::ClassPtr& Class(const value::ClassTable& classes);
-  ContourBehavior();
+  // Reads its files and finds the portrait detector through the runtime its class was described in.
+  explicit ContourBehavior(runtime::Runtime& runtime);
   ~ContourBehavior() override;
 
   // The container's calls.
@@ -114,6 +117,10 @@ class ContourBehavior : public core::OrvelBehavior {
                   float w, float h);
   void Report(const std::string& text);
   void DropContourNode();
+  std::string Resolved(const std::string& path) const;
+
+  runtime::Runtime& runtime_;
+  const corelib::IFileSystem& files_;
 
   bool isActive = false;
   std::string Texture_contour_path = kBlankTexture;
@@ -144,7 +151,7 @@ class ContourBehavior : public core::OrvelBehavior {
 };
 
 // Describes the script class of ContourBehavior in the runtime's class table (when its library installs).
-void DescribeContourBehaviorClass(value::ClassTable& classes);
+void DescribeContourBehaviorClass(runtime::Runtime& runtime);
 
 // The contour quad: four clip-space corners with their texture coordinates, kept as half floats,
 // and the indices 0, 1, 2, 2, 1, 3.

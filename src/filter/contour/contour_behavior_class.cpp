@@ -2,6 +2,7 @@
 #include "core/members/member_register.h"
 #include "filter/contour/contour_behavior.h"
 #include "filter/contour/contour_members.h"
+#include "filter/runtime_behavior.h"
 #include "runtime/runtime.h"
 #include "value/class_table.h"
 
@@ -26,15 +27,16 @@ void RegisterValues(const value::ClassPtr& cls) {
   core::MemberRegister(cls, "render_uuid", m::Text(m::Accessors(&B::GetRenderUuid, &B::SetRenderUuid)));
 }
 
-void RegisterRanges(const value::ClassPtr& cls) {
+void RegisterRanges(const value::ClassTable& classes, const value::ClassPtr& cls) {
   core::MemberRegister(cls, "textureX", m::Real(0.5, 1.5, m::Field(&B::textureX)));
   core::MemberRegister(cls, "dilate", m::Real(-50.0, 100.0, m::Field(&B::dilate)));
   core::MemberRegister(cls, "step", m::Real(-50.0, 100.0, m::Field(&B::step)));
   core::MemberRegister(cls, "lightRange", m::Real(0, 100.0, m::Field(&B::lightRange)));
   core::MemberRegister(cls, "GlowIntense", m::Real(0, 100.0, m::Field(&B::GlowIntense)));
   core::MemberRegister(cls, "isActive", m::Boolean(m::Accessors(&B::GetActive, &B::SetActive)));
-  core::MemberRegister(cls, "Texture_contour_path",
-                       m::TexturePath(m::Accessors(&B::GetTextureContourPath, &B::SetTextureContourPath)));
+  core::MemberRegister(
+      cls, "Texture_contour_path",
+      m::TexturePath(classes, m::Accessors(&B::GetTextureContourPath, &B::SetTextureContourPath)));
 }
 
 void RegisterLists(const value::ClassPtr& cls) {
@@ -69,10 +71,10 @@ void RegisterChoices(const value::ClassPtr& cls) {
                                  m::Accessors(&B::GetContourMaskType, &B::SetContourMaskType)));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<B>(classes, "ContourBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes, runtime::Runtime& runtime) {
+  value::ClassPtr cls = DefineRuntimeBehavior<B>(classes, runtime, "ContourBehavior");
   RegisterValues(cls);
-  RegisterRanges(cls);
+  RegisterRanges(classes, cls);
   RegisterLists(cls);
   RegisterChoices(cls);
   return cls;
@@ -80,8 +82,9 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeContourBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<ContourBehavior>(&MakeClass);
+void DescribeContourBehaviorClass(runtime::Runtime& runtime) {
+  runtime.Get<value::ClassTable>().DescribeScriptClass<ContourBehavior>(
+      [&runtime](value::ClassTable& classes) { return MakeClass(classes, runtime); });
 }
 
 const value::ClassPtr& ContourBehavior::Class(const value::ClassTable& classes) {

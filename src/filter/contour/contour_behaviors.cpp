@@ -87,18 +87,18 @@ value::ClassPtr MakeContourBehaviorsRecord(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeContourBehaviorsClass(value::ClassTable& classes) {
-  DescribeContourBehaviorClass(classes);  // the elements' class
-  classes.DescribeScriptClass<ContourBehaviors>(&MakeContourBehaviorsRecord);
+void DescribeContourBehaviorsClass(runtime::Runtime& runtime) {
+  DescribeContourBehaviorClass(runtime);  // the elements' class
+  runtime.Get<value::ClassTable>().DescribeScriptClass<ContourBehaviors>(&MakeContourBehaviorsRecord);
 }
 
 const value::ClassPtr& ContourBehaviors::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<ContourBehaviors>();
 }
 
-void RegisterContourBehaviorFile(value::ClassTable& classes) {
-  DescribeContourBehaviorsClass(classes);
-  core::RegisterBehaviorClassFile<ContourBehaviors>(kContourBehaviorPath, classes);
+void RegisterContourBehaviorFile(runtime::Runtime& runtime) {
+  DescribeContourBehaviorsClass(runtime);
+  core::RegisterBehaviorClassFile<ContourBehaviors>(kContourBehaviorPath, runtime.Get<value::ClassTable>());
 }
 
 tamrixcore::NodePtr ContourBehaviors::Host() const {

@@ -45,10 +45,10 @@ class ContourBehaviors : public core::OrvelBehavior {
 };
 
 // Describes the script class of ContourBehaviors in the runtime's class table (when its library installs).
-void DescribeContourBehaviorsClass(value::ClassTable& classes);
+void DescribeContourBehaviorsClass(runtime::Runtime& runtime);
 
 // Registers the behaviour file that yields ContourBehaviors (and defines ContourBehavior and
 // ContourBehavior1 with it).
-void RegisterContourBehaviorFile(value::ClassTable& classes);
+void RegisterContourBehaviorFile(runtime::Runtime& runtime);
 
 }  // namespace glimmora::filter

@@ -3,7 +3,6 @@
 #include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/table.h"
@@ -34,8 +33,8 @@ value::Value NewItem(value::Value item) {
 }
 
 // The engine's type record of that name, which the editor offers the files of.
-value::Value NativeType(std::string_view name) {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
+value::Value NativeType(const value::ClassTable& classes, std::string_view name) {
+  value::NativeTypePtr type = classes.GetRttiShared(name);
   return type ? value::Value(type) : value::Value();
 }
 
@@ -143,9 +142,10 @@ value::Value Text(Access access) {
       core::Construct(core::types::ScriptTypes().StringType, {Getter(access), Setter(access)}));
 }
 
-value::Value TexturePath(Access access) {
-  return value::Value(core::Construct(core::types::ScriptTypes().FilePathType,
-                                      {NativeType("TextureEntity"), Getter(access), Setter(access)}));
+value::Value TexturePath(const value::ClassTable& classes, Access access) {
+  return value::Value(
+      core::Construct(core::types::ScriptTypes().FilePathType,
+                      {NativeType(classes, "TextureEntity"), Getter(access), Setter(access)}));
 }
 
 value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, Access access) {

@@ -11,6 +11,7 @@
 
 #include "core/object_model.h"
 #include "maths/maths.h"
+#include "value/class_table_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::filter::contour_members {
@@ -25,7 +26,8 @@ value::Value Plain(Access access);  // BaseType: stored as the type of its value
 value::Value Real(double low, double high, Access access);
 value::Value Boolean(Access access);
 value::Value Text(Access access);
-value::Value TexturePath(Access access);
+// A texture file, offered from the files of the class table's TextureEntity type.
+value::Value TexturePath(const value::ClassTable& classes, Access access);
 value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, Access access);
 value::Value List(value::Value newItem, Access access);
 value::Value PathList(value::Value newItem, Access access);

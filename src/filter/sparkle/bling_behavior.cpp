@@ -13,6 +13,7 @@
 #include "core/script_class.h"
 #include "core/types/script_types.h"
 #include "engine/resources/device_resource.h"
+#include "filter/runtime_behavior.h"
 #include "filter/sparkle/sparkle_draw.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/engine.h"
@@ -74,14 +75,15 @@ value::Value Setter(void (B::*set)(V)) {
       }));
 }
 
-value::Value TextureFilter() {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared("TextureEntity");
+value::Value TextureFilter(const value::ClassTable& classes) {
+  value::NativeTypePtr type = classes.GetRttiShared("TextureEntity");
   return type ? value::Value(type) : value::Value();
 }
 
-value::Value PathMember(std::string (B::*get)() const, void (B::*set)(const std::string&)) {
-  return value::Value(
-      core::Construct(core::types::ScriptTypes().FilePathType, {TextureFilter(), Getter(get), Setter(set)}));
+value::Value PathMember(const value::ClassTable& classes, std::string (B::*get)() const,
+                        void (B::*set)(const std::string&)) {
+  return value::Value(core::Construct(core::types::ScriptTypes().FilePathType,
+                                      {TextureFilter(classes), Getter(get), Setter(set)}));
 }
 
 template <class R>
@@ -105,12 +107,12 @@ value::Value BlendChoices() {
                       {value::Value(choices), Getter(&B::GetBlendMode), Setter(&B::SetBlendMode)}));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<B>(classes, "BlingBehavior");
+value::ClassPtr MakeClass(value::ClassTable& classes, runtime::Runtime& runtime) {
+  value::ClassPtr cls = DefineRuntimeBehavior<B>(classes, runtime, "BlingBehavior");
   const auto& t = core::types::ScriptTypes();
-  core::MemberRegister(cls, "texture_path", PathMember(&B::GetTexturePath, &B::SetTexturePath));
+  core::MemberRegister(cls, "texture_path", PathMember(classes, &B::GetTexturePath, &B::SetTexturePath));
   core::MemberRegister(cls, "second_texture_path",
-                       PathMember(&B::GetSecondTexturePath, &B::SetSecondTexturePath));
+                       PathMember(classes, &B::GetSecondTexturePath, &B::SetSecondTexturePath));
   core::MemberRegister(cls, "patch_size",
                        RangeMember(t.IntType, 1, 1024, &B::GetPatchSize, &B::SetPatchSize));
   core::MemberRegister(cls, "max_bling_size",
@@ -142,34 +144,40 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   return cls;
 }
 
-// The patch-pass layers of live behaviours, taken in turn.
-tamrixcore::LayerMask NextPassLayer() {
+// The patch-pass layers of the runtime's live behaviours, taken in turn.
+tamrixcore::LayerMask NextPassLayer(runtime::Runtime& runtime) {
   static const char key = 0;
-  int& next = runtime::Current().Local<int>(&key, [] { return 0; });
+  int& next = runtime.Local<int>(&key, [] { return 0; });
   static constexpr std::array<int, 5> kBits = {52, 53, 54, 58, 59};
   return tamrixcore::LayerMask{1} << kBits[static_cast<std::size_t>(next++) % kBits.size()];
 }
 
-std::string Absolute(const std::string& path) {
-  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(path);
-}
-
 }  // namespace
 
-void DescribeBlingBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<BlingBehavior>(&MakeClass);
+void DescribeBlingBehaviorClass(runtime::Runtime& runtime) {
+  runtime.Get<value::ClassTable>().DescribeScriptClass<BlingBehavior>(
+      [&runtime](value::ClassTable& classes) { return MakeClass(classes, runtime); });
 }
 
 const value::ClassPtr& BlingBehavior::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<BlingBehavior>();
 }
 
-void RegisterBlingBehaviorFile(value::ClassTable& classes) {
-  DescribeBlingBehaviorClass(classes);
-  core::RegisterBehaviorClassFile<BlingBehavior>(kBlingBehaviorPath, classes);
+void RegisterBlingBehaviorFile(runtime::Runtime& runtime) {
+  DescribeBlingBehaviorClass(runtime);
+  core::RegisterBehaviorClassFile<BlingBehavior>(kBlingBehaviorPath, runtime.Get<value::ClassTable>());
 }
 
+BlingBehavior::BlingBehavior(runtime::Runtime& runtime)
+    : runtime_(runtime),
+      files_(runtime.Get<corelib::IFileSystem>()),
+      engine_(runtime.Get<tamrixcore::Engine>()) {}
+
 BlingBehavior::~BlingBehavior() = default;
+
+std::string BlingBehavior::Absolute(const std::string& path) const {
+  return files_.PathAssembly(path).value_or(path);
+}
 
 void BlingBehavior::SetTexturePath(const std::string& path) {
   texturePathAbs_ = Absolute(path);
@@ -259,9 +267,8 @@ void BlingBehavior::Build() {
   TearDown();
   if (!camera_) return;
   const blingeffect::BlingEffectConfig config = Config();
-  if (!passLayer_) passLayer_ = NextPassLayer();
-  sparkles_.MakeDetector(runtime::Current().Get<tamrixcore::Engine>().GetFramework(), config, kPatchSequence,
-                         passLayer_);
+  if (!passLayer_) passLayer_ = NextPassLayer(runtime_);
+  sparkles_.MakeDetector(engine_.GetFramework(), config, kPatchSequence, passLayer_);
   const auto node = std::make_shared<render::RenderNode>();
   sparkles_.rendernode = node;
   node->SetLayer(camera_->GetLayerMask());
@@ -270,10 +277,11 @@ void BlingBehavior::Build() {
   else
     node->SetResourceType(camera_->GetResourceType());
   node->SetCull(false);
-  const int point = render::UniformSlot("POINT_TEXTURE"),
-            second = render::UniformSlot("SECOND_POINT_TEXTURE");
-  render::UniformSlot("FRAME_TEXTURE");
-  const int blend = render::UniformSlot("BLEND_MODE");
+  tamrixcore::IMaterialSystem& materials = engine_.GetMaterialSystem();
+  const int point = render::UniformSlot(materials, "POINT_TEXTURE"),
+            second = render::UniformSlot(materials, "SECOND_POINT_TEXTURE");
+  render::UniformSlot(materials, "FRAME_TEXTURE");
+  const int blend = render::UniformSlot(materials, "BLEND_MODE");
   node->SetName("bling stream node");
   node->PushTextureMetadata(point, texturePathAbs_);
   node->PushTextureMetadata(second, secondTexturePathAbs_);

@@ -27,8 +27,11 @@
 #include "filter/sparkle/patch_image_creator.h"
 #include "filter/sparkle/sparkle_draw.h"
 #include "platform/blingeffect/bling_effect.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/camera_component.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/render_node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::filter {
 
@@ -39,6 +42,8 @@ class BlingBehavior : public core::OrvelBehavior {
   static constexpr const char* kMaterial = "docs:blingbling/material/render_bling_v2.material";
   static constexpr int kPatchSequence = -4000;
   static const value::ClassPtr& Class(const value::ClassTable& classes);
+  // Reads its files and draws through the services of the runtime its class was described in.
+  explicit BlingBehavior(runtime::Runtime& runtime);
   ~BlingBehavior() override;
 
   std::string GetTexturePath() const { return texture_path_; }
@@ -98,6 +103,7 @@ class BlingBehavior : public core::OrvelBehavior {
     if (initialized_) Build();
   }
   std::shared_ptr<tamrixcore::CameraComponent> Camera() const;
+  std::string Absolute(const std::string& path) const;
   blingeffect::BlingEffectConfig Config() const;
   void Build();
   void TearDown();
@@ -114,6 +120,9 @@ class BlingBehavior : public core::OrvelBehavior {
   std::int64_t frame_width_ = 400, frame_height_ = 720, bling_texture_num_ = 2;
   static constexpr int manual_blend = 1;
 
+  runtime::Runtime& runtime_;
+  const corelib::IFileSystem& files_;
+  tamrixcore::Engine& engine_;
   std::string texturePathAbs_, secondTexturePathAbs_;
   std::shared_ptr<tamrixcore::CameraComponent> camera_;
   bool initialized_ = false;
@@ -127,8 +136,8 @@ class BlingBehavior : public core::OrvelBehavior {
 };
 
 // Describes the script class of BlingBehavior in the runtime's class table (when its library installs).
-void DescribeBlingBehaviorClass(value::ClassTable& classes);
+void DescribeBlingBehaviorClass(runtime::Runtime& runtime);
 
-void RegisterBlingBehaviorFile(value::ClassTable& classes);
+void RegisterBlingBehaviorFile(runtime::Runtime& runtime);
 
 }  // namespace glimmora::filter

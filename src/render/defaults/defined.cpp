@@ -37,9 +37,17 @@ value::TablePtr Make() {
 
 }  // namespace
 
-const value::TablePtr& defiend() {
+const value::TablePtr& defiend(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<value::TablePtr>(&key, [] { return Make(); });
+  return runtime.Local<value::TablePtr>(&key, [] { return Make(); });
+}
+
+const value::TablePtr& defiend() {
+  return defiend(runtime::Current());
+}
+
+std::string DefaultSceneName(runtime::Runtime& runtime) {
+  return value::ToText(defiend(runtime)->rawget("default_scene_name"));
 }
 
 std::string DefaultSceneName() {

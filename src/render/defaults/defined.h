@@ -6,13 +6,17 @@
 // delete their native node.
 #include <string>
 
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::render {
 
+// The runtime's record; the form without a runtime answers the current one's.
+const value::TablePtr& defiend(runtime::Runtime& runtime);
 const value::TablePtr& defiend();
 
 // defiend.default_scene_name as it stands now.
+std::string DefaultSceneName(runtime::Runtime& runtime);
 std::string DefaultSceneName();
 void SetDefaultSceneName(const std::string& name);
 

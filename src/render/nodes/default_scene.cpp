@@ -9,11 +9,11 @@
 namespace glimmora::render {
 namespace {
 
-tamrixcore::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
+tamrixcore::ScenePtr BuiltInGetOrCreateScene(runtime::Runtime& runtime, const std::string& type) {
   static const char key = 0;
-  auto& idsByType = runtime::Current().Local<std::map<std::string, std::string, std::less<>>>(
+  auto& idsByType = runtime.Local<std::map<std::string, std::string, std::less<>>>(
       &key, [] { return std::map<std::string, std::string, std::less<>>{}; });
-  auto& scenes = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager();
+  auto& scenes = runtime.Get<tamrixcore::Engine>().GetSceneManager();
   if (auto it = idsByType.find(type); it != idsByType.end()) {
     if (auto scene = scenes.GetSceneById(it->second)) return scene;
   }
@@ -22,26 +22,38 @@ tamrixcore::ScenePtr BuiltInGetOrCreateScene(const std::string& type) {
   return scene;
 }
 
-SceneProvider& Provider() {
+SceneProvider& Provider(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<SceneProvider>(&key, [] { return SceneProvider{}; });
+  return runtime.Local<SceneProvider>(&key, [] { return SceneProvider{}; });
 }
 
 }  // namespace
 
-tamrixcore::ScenePtr GetOrCreateScene(const std::string& type) {
-  const SceneProvider provider = Provider();  // a provider may swap itself while it runs
+tamrixcore::ScenePtr GetOrCreateScene(runtime::Runtime& runtime, const std::string& type) {
+  const SceneProvider provider = Provider(runtime);  // a provider may swap itself while it runs
   if (provider)
     if (tamrixcore::ScenePtr scene = provider(type)) return scene;
-  return BuiltInGetOrCreateScene(type);
+  return BuiltInGetOrCreateScene(runtime, type);
+}
+
+tamrixcore::ScenePtr GetOrCreateScene(const std::string& type) {
+  return GetOrCreateScene(runtime::Current(), type);
+}
+
+tamrixcore::ScenePtr GetDefaultScene(runtime::Runtime& runtime) {
+  return GetOrCreateScene(runtime, DefaultSceneName(runtime));
 }
 
 tamrixcore::ScenePtr GetDefaultScene() {
   return GetOrCreateScene(DefaultSceneName());
 }
 
+void SetSceneProvider(runtime::Runtime& runtime, SceneProvider provider) {
+  Provider(runtime) = std::move(provider);
+}
+
 void SetSceneProvider(SceneProvider provider) {
-  Provider() = std::move(provider);
+  SetSceneProvider(runtime::Current(), std::move(provider));
 }
 
 }  // namespace glimmora::render

@@ -14,16 +14,21 @@
 #include <string>
 
 #include "platform/tamrixcore/scene.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render {
 
 using SceneProvider = std::function<tamrixcore::ScenePtr(const std::string& type)>;
 
-// The scene registered under the type (through the plugged-in provider, looked up at each call).
+// The scene the runtime registers under the type (through its plugged-in provider, looked up at each
+// call); the form without a runtime asks the current one.
+tamrixcore::ScenePtr GetOrCreateScene(runtime::Runtime& runtime, const std::string& type);
 tamrixcore::ScenePtr GetOrCreateScene(const std::string& type);
-// The scene of defiend.default_scene_name as it stands now.
+// The scene of the runtime's defiend.default_scene_name as it stands now.
+tamrixcore::ScenePtr GetDefaultScene(runtime::Runtime& runtime);
 tamrixcore::ScenePtr GetDefaultScene();
-// An empty provider puts the built-in registry back.
+// Plugs the runtime's provider in; an empty provider puts the built-in registry back.
+void SetSceneProvider(runtime::Runtime& runtime, SceneProvider provider);
 void SetSceneProvider(SceneProvider provider);
 
 }  // namespace glimmora::render

@@ -14,11 +14,6 @@ std::optional<double> Number(const value::Table& t, const char* key) {
   return t.rawget(key).asNumber();
 }
 
-int Uniform(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
-}
-
 }  // namespace
 
 std::optional<OutlineDescription> OutlineDescription::FromValue(const value::Value& record) {
@@ -75,8 +70,11 @@ bool MeshNode::CreateResource(const std::string& meshpath, const std::string& ma
 void MeshNode::CreateOutline(const OutlineDescription& outline) {
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
   materials.NewParameterSlot(tamrixcore::INTERNAL, "INTERNAL_COLOR0");
-  const int color = Uniform("Main_Color"), width = Uniform("EDGE_WIDTH"), offset = Uniform("OFFSET_SCALE"),
-            minWidth = Uniform("MIN_WIDTH"), range = Uniform("RANGE_DISTANCE");
+  const auto uniform = [&materials](std::string_view name) {
+    return materials.NewParameterSlot(tamrixcore::UNIFORM, name);
+  };
+  const int color = uniform("Main_Color"), width = uniform("EDGE_WIDTH"), offset = uniform("OFFSET_SCALE"),
+            minWidth = uniform("MIN_WIDTH"), range = uniform("RANGE_DISTANCE");
   render->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(outline.material));
   tamrixcore::MaterialPtr second =
       render->GetMaterial(static_cast<std::int64_t>(render->MaterialEntities().size()));

@@ -5,9 +5,12 @@
 
 namespace glimmora::render {
 
+int UniformSlot(tamrixcore::IMaterialSystem& materials, std::string_view name) {
+  return materials.NewParameterSlot(tamrixcore::UNIFORM, name);
+}
+
 int UniformSlot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
+  return UniformSlot(runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem(), name);
 }
 
 }  // namespace glimmora::render

@@ -3,11 +3,11 @@
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/model/model_node.h"
 #include "render/nodes/particle_description_values.h"
 #include "render/nodes/particle_names.h"
 #include "render/nodes/particle_node.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
@@ -98,8 +98,7 @@ void ReadBox(const AffectorPtr& a, const value::TablePtr& entry) {
 void ParticleNode::ReadMeshAffector(const AffectorPtr& a, const value::TablePtr& entry,
                                     const std::string& folder) {
   if (const std::optional<std::string> mesh = d::Text(entry, "Mesh")) {
-    const std::optional<std::string> full =
-        runtime::Current().Get<corelib::IFileSystem>().PathAssembly(folder);
+    const std::optional<std::string> full = engine_.GetFileSystem().PathAssembly(folder);
     const std::optional<std::string> root = corelib::IFileSystem::PackagePath(full.value_or(folder), *mesh);
     auto model = std::make_shared<ModelNode>();
     model->SetLocalPosition(maths::vector3(0.0f, 0.0f, -1.0f));

@@ -4,9 +4,9 @@
 #include "core/json/orvel_json.h"
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/nodes/particle_description_values.h"
 #include "render/nodes/particle_node.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
@@ -32,8 +32,7 @@ void ParticleNode::CreateResource(const std::string& path) {
   const std::optional<std::string> folder = DescriptionFolder(path);
   if (!folder) return Error("ParticleNode: \"" + path + "\" names no description file inside a folder");
   // A description is what a package names: read only where the file service's package rule admits it.
-  if (!runtime::Current().Get<corelib::IFileSystem>().ConfinePackageFile(path, "particle description"))
-    return;
+  if (!engine_.GetFileSystem().ConfinePackageFile(path, "particle description")) return;
   const value::TablePtr root = core::LoadJsonFile(path).asTable();
   if (!root) return Error("ParticleNode: no particle description at \"" + path + "\"");
   const std::optional<std::string> type = d::Text(root, "Type");

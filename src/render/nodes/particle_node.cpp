@@ -9,24 +9,20 @@
 namespace glimmora::render {
 namespace {
 
-int Slot(tamrixcore::ParameterSlotKind kind, std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(kind, name);
-}
-
 // The shader slots of the particle shaders, registered again by every node (a repeated name
 // answers its slot).
-void RegisterShaderSlots() {
+void RegisterShaderSlots(tamrixcore::IMaterialSystem& materials) {
   for (const char* name : {"COLOR_ALPHA", "EMITTER_AGE", "PARTICLE_COLOR", "PARTICLE_OFFEET",
                            "PARTICLE_SPEED", "PARTICLE_STRETCH"})
-    Slot(tamrixcore::INTERNAL, name);
+    materials.NewParameterSlot(tamrixcore::INTERNAL, name);
 }
 
 }  // namespace
 
-ParticleNode::ParticleNode() : RenderNode(BuildsOwnNodeTag{}) {
+ParticleNode::ParticleNode(tamrixcore::Engine& engine) : RenderNode(BuildsOwnNodeTag{}), engine_(engine) {
   position = std::make_shared<maths::vector3>(0.0f);
   scale = std::make_shared<maths::vector3>(0.0f);
-  RegisterShaderSlots();
+  RegisterShaderSlots(engine_.GetMaterialSystem());
   globaloffsetslot = Slot(tamrixcore::UNIFORM, "PARTICLE_GLOBAL_OFFSET");
   globalscaleslot = Slot(tamrixcore::UNIFORM, "PARTICLE_GLOBAL_SCALE");
   globalrotationslot = Slot(tamrixcore::UNIFORM, "PARTICLE_GLOBAL_ROTATION_MATRIX");
@@ -37,7 +33,13 @@ ParticleNode::ParticleNode() : RenderNode(BuildsOwnNodeTag{}) {
   _DEPTH_TEST = Slot(tamrixcore::UNIFORM, "_DEPTH_TEST");
 }
 
-int ParticleNode::DiffuseSlot(int offset) {
+ParticleNode::ParticleNode() : ParticleNode(runtime::Current().Get<tamrixcore::Engine>()) {}
+
+int ParticleNode::Slot(tamrixcore::ParameterSlotKind kind, std::string_view name) const {
+  return engine_.GetMaterialSystem().NewParameterSlot(kind, name);
+}
+
+int ParticleNode::DiffuseSlot(int offset) const {
   const std::string name = offset == 0 ? "TEXTURE_DIFFUSE" : "TEXTURE_DIFFUSE" + std::to_string(offset);
   return Slot(tamrixcore::UNIFORM, name);
 }
@@ -71,8 +73,9 @@ void ParticleNode::AdoptEmitter(const tamrixcore::NodePtr& made, int type) {
 }
 
 void ParticleNode::CreateEmitter(const std::string& type) {
-  if (type == "GPU") return AdoptEmitter(tamrixcore::GPUEmitter::Make(GetDefaultScene()), 2);
-  if (type == "CPU") return AdoptEmitter(GetDefaultScene()->CreateNode(tamrixcore::CT_CPU_EMITTER), 1);
+  runtime::Runtime& runtime = engine_.GetRuntime();
+  if (type == "GPU") return AdoptEmitter(tamrixcore::GPUEmitter::Make(GetDefaultScene(runtime)), 2);
+  if (type == "CPU") return AdoptEmitter(GetDefaultScene(runtime)->CreateNode(tamrixcore::CT_CPU_EMITTER), 1);
   AdoptEmitter(tamrixcore::CPUEmitter::MakeFreeStanding(), 1);
 }
 

@@ -16,11 +16,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/tamrixcore/engine_constants.h"
 #include "platform/tamrixcore/particles/affector_setup.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/particles/gpu_emitter.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/nodes/render_node.h"
 #include "value/value.h"
 
@@ -46,6 +49,9 @@ class ParticleNode : public RenderNode {
     std::vector<std::string> vertexParts, fragmentParts;
   };
 
+  // Registers its slots in the engine given, makes its emitter in that engine's default scene and
+  // reads descriptions through its file service; the form without one takes the current runtime's.
+  explicit ParticleNode(tamrixcore::Engine& engine);
   ParticleNode();
 
   // Fields the emitter's set-up fills (see the class comment).
@@ -150,7 +156,7 @@ class ParticleNode : public RenderNode {
                                     const std::optional<std::string>& drawMode = std::nullopt);
 
   // The slot of a texture offset (see the class comment).
-  static int DiffuseSlot(int offset);
+  int DiffuseSlot(int offset) const;
 
  protected:
   // Reading a description (particle_description.cpp, particle_affector_reader.cpp).
@@ -163,11 +169,14 @@ class ParticleNode : public RenderNode {
   void ReadData(const value::TablePtr& data, const std::string& folder);
 
  private:
+  int Slot(tamrixcore::ParameterSlotKind kind, std::string_view name) const;
   void AdoptEmitter(const tamrixcore::NodePtr& made, int type);
   void AttachMaterial(const tamrixcore::MetadataPtr& source, const std::vector<std::int64_t>& textureIndex,
                       const std::string& folder);
   tamrixcore::AffectorPtr NewAffector(int kind);
   tamrixcore::ParticleModifier* Modifier() const { return particlemodifier.get(); }
+
+  tamrixcore::Engine& engine_;
 };
 
 }  // namespace glimmora::render

@@ -5,7 +5,6 @@
 #include "render/nodes/particle_description_values.h"
 #include "render/nodes/particle_names.h"
 #include "render/nodes/particle_node.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::render {
 namespace {
@@ -95,8 +94,7 @@ void ParticleNode::ReadGpuPassParameters(const value::TablePtr& list) {
     if (!name || name->empty()) continue;
     value::Value value = UniformValue(d::Text(entry, "DataType").value_or(""), entry->get("Value"));
     if (value.isAbsent()) continue;
-    const int slot = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-        tamrixcore::UNIFORM, *name);
+    const int slot = Slot(tamrixcore::UNIFORM, *name);
     parameters.emplace_back(slot, std::move(value));
   }
 }

@@ -3,6 +3,7 @@
 // particle update service instead of updating it; the service's AsyncUpdate then advances every
 // scheduled emitter on the service threads. Construction sets the service up (once per runtime).
 #include "render/nodes/particle_node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render {
 
@@ -10,8 +11,9 @@ class ParticleUpdateService;
 
 class AsyncParticleNode : public ParticleNode {
  public:
-  // Schedules on the service given; the form without one takes the current runtime's.
-  explicit AsyncParticleNode(ParticleUpdateService& updates);
+  // Schedules on the runtime's service (and is a particle node of its engine); the form without one
+  // takes the current runtime's.
+  explicit AsyncParticleNode(runtime::Runtime& runtime);
   AsyncParticleNode();
   // Schedules the emitter with its scene's and node's static ids; logged and ignored without an
   // emitter.

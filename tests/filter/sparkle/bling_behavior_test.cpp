@@ -8,11 +8,13 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/scene.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::filter {
 namespace {
@@ -184,6 +186,25 @@ TEST_F(BlingBehaviorTest, TwoBehavioursKeepTheirPatchPassesApartAndADestroyTakes
   EXPECT_FALSE(first->Built());
   EXPECT_FALSE(first->Node());
   EXPECT_EQ(scene->AllNodes().size(), nodes);  // the behaviour's nodes live in the default scene
+}
+
+// A behaviour resolves its paths through the file service of the runtime it was made in, whichever
+// runtime is current when a path is set.
+TEST_F(BlingBehaviorTest, ResolvesItsPathsInTheRuntimeItWasMadeInWhileAnotherIsCurrent) {
+  const std::string path = "proj:assets/sparkle.png";
+  corelib::IFileSystem& own = runtime::Current().Get<corelib::IFileSystem>();
+  ASSERT_TRUE(own.SetRoot("proj", "/own/project"));
+  auto b = Load();
+  ASSERT_TRUE(b);
+  const std::optional<std::string> expected = own.PathAssembly(path);
+  ASSERT_TRUE(expected);
+  {
+    glimmora::testing::TestRuntime other;  // current while it lives
+    ASSERT_TRUE(other->Get<corelib::IFileSystem>().SetRoot("proj", "/other/project"));
+    ASSERT_NE(other->Get<corelib::IFileSystem>().PathAssembly(path), expected);
+    b->SetTexturePath(path);
+  }
+  EXPECT_EQ(b->TexturePathAbs(), *expected);
 }
 
 }  // namespace

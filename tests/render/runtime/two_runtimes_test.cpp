@@ -17,6 +17,7 @@
 #include "platform/tamrixcore/render_target_entity.h"
 #include "render/materials/preloadservice.h"
 #include "render/nodes/camera_node.h"
+#include "render/nodes/particle_node.h"
 #include "render/particles/async_particle_node.h"
 #include "render/particles/particle_update_service.h"
 #include "render/queue/render_queue.h"
@@ -212,6 +213,26 @@ TEST(TwoRuntimes, APreloadedMaterialIsMadeByItsMaterialSystemsOwnEngine) {
   EXPECT_EQ(other.rt.Get<tamrixcore::Engine>().GetMaterialSystem().GetPreloaded(
                 "comm:documents/material/flatcolor.material"),
             nullptr);
+}
+
+TEST(TwoRuntimes, AParticleNodeMakesItsEmitterInItsOwnRuntimesSceneWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  ParticleNode node;
+  OtherRuntime other;
+  {
+    runtime::RuntimeScope scope(other.rt);
+    node.CreateEmitter("CPU");
+  }
+  ASSERT_TRUE(node.HasEmitter());
+  const tamrixcore::ScenePtr scene = node.emitter->GetHostScene();
+  ASSERT_NE(scene, nullptr);
+  const auto holds = [&scene](runtime::Runtime& rt) {
+    for (const auto& each : rt.Get<tamrixcore::Engine>().GetSceneManager().GetAllScenes())
+      if (each == scene) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds(own));
+  EXPECT_FALSE(holds(other.rt));
 }
 
 }  // namespace
