@@ -50,11 +50,12 @@ const ClassPtr& ActorNode::Class(const value::ClassTable& classes) {
 }
 
 namespace {
-// The native node with its access, or (null, null) when there is none to forward to.
+// The native node with its access in the wrapper's own class table, or (null, null) when there is
+// none to forward to.
 std::pair<value::NativePtr, const NativeNodeAccess*> Native(const ActorNode& self) {
   value::NativePtr node = self.GetNativeNode();
   if (!node || node->isReleased()) return {nullptr, nullptr};
-  return {node, FindNativeNodeAccess(*node)};
+  return {node, FindNativeNodeAccess(value::ClassTableOf(self), *node)};
 }
 }  // namespace
 

@@ -53,13 +53,8 @@ void RegisterActorNodeAccess(value::ClassTable& classes) {
   value::ClassBuilder<corelib::Actor>(classes).NodeAccess(ActorAccess());
 }
 
-void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access) {
-  runtime::Current().Get<value::ClassTable>().Install(type).hooks().Use<NativeNodeAccess>() =
-      std::move(access);
-}
-
-const NativeNodeAccess* FindNativeNodeAccess(const value::NativeObject& node) {
-  const value::ClassTable& classes = runtime::Current().Get<value::ClassTable>();
+const NativeNodeAccess* FindNativeNodeAccess(const value::ClassTable& classes,
+                                             const value::NativeObject& node) {
   for (const value::NativeTypeRecord* t = node.RTTI(); t; t = t->base())
     if (const value::NativeClass* cls = classes.Find(t))
       if (const NativeNodeAccess* access = cls->hooks().Find<NativeNodeAccess>()) return access;

@@ -32,10 +32,10 @@ struct NativeNodeAccess {
 
 // Binds the core library's Actor access (core::Install does).
 void RegisterActorNodeAccess(value::ClassTable& classes);
-// Registers (or replaces) the access of a native node type.
-void RegisterNativeNodeAccess(const value::NativeTypeRecord& type, NativeNodeAccess access);
-// The access in force for the object's type or its nearest base; null when none (or released).
-const NativeNodeAccess* FindNativeNodeAccess(const value::NativeObject& node);
+// The access in force in `classes` for the object's type or its nearest base; null when none (or
+// released).
+const NativeNodeAccess* FindNativeNodeAccess(const value::ClassTable& classes,
+                                             const value::NativeObject& node);
 
 // The native node's back link to its script wrapper (`_Script`): set, and read (absent when unset or
 // the wrapper is gone).

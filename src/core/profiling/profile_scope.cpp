@@ -10,8 +10,9 @@ FunctionPtr ProfileScope(FunctionPtr func, std::string_view name) {
   if (!func || !Flags().profiler) return func;
   auto& profiler = runtime::Current().Get<corelib::OrvelProfiler>();
   const auto handle = profiler.RegisterScopeName(name);
-  return MakeFunction(func->name, [func, handle](const Values& args) {
-    auto scope = runtime::Current().Get<corelib::OrvelProfiler>().EnterScope(handle);
+  // Each call is a scope of the profiler the name was registered with.
+  return MakeFunction(func->name, [func, handle, &profiler](const Values& args) {
+    auto scope = profiler.EnterScope(handle);
     Values results = func->body(args);
     scope.ExitScope();
     return results;

@@ -5,32 +5,30 @@
 #include "core/logging.h"
 #include "core/script_class.h"
 #include "core/types/script_types.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
 
 namespace glimmora::core::types {
 
-Value ReadMemberField(const Value& object, std::string_view name) {
+Value ReadMemberField(const value::ClassTable& classes, const Value& object, std::string_view name) {
   if (auto t = object.asTable()) return t->get(name);
-  if (auto h = object.asHandle(); h && !h->isReleased())
-    return runtime::Current().Get<value::ClassTable>().Get(*h, name);
+  if (auto h = object.asHandle(); h && !h->isReleased()) return classes.Get(*h, name);
   return Value();
 }
 
-bool WriteMemberField(const Value& object, std::string_view name, const Value& value) {
+bool WriteMemberField(const value::ClassTable& classes, const Value& object, std::string_view name,
+                      const Value& value) {
   if (auto t = object.asTable()) {
     t->set(name, value);
     return true;
   }
   if (auto h = object.asHandle(); h && !h->isReleased()) {
-    const value::ClassTable& members = runtime::Current().Get<value::ClassTable>();
-    if (!members.Writable(*h, name)) {
+    if (!classes.Writable(*h, name)) {
       ERROR("member " + std::string(name) + " of native type " + h->GetTypeName() + " cannot be written");
       return false;
     }
     // A refusal is logged by the member's own setter.
-    return members.Set(*h, name, value);
+    return classes.Set(*h, name, value);
   }
   return false;
 }
@@ -115,16 +113,18 @@ ClassPtr DefineBase() {
       .Method("SetKeyname",
               [](Table& self, const Value& keyname) {
                 std::string name = keyname.isString() ? *keyname.asString() : std::string();
+                // Native members are those of the runtime whose class table made the descriptor.
+                const value::ClassTable* classes = &value::ClassTableOf(self);
                 self.rawset("keyname", keyname);
                 if (!self.get("get").isFunction())
-                  self.rawset("get", Value(BindFunction("get", [name](const Value& object) {
-                                return ReadMemberField(object, name);
+                  self.rawset("get", Value(BindFunction("get", [classes, name](const Value& object) {
+                                return ReadMemberField(*classes, object, name);
                               })));
                 if (!self.get("set").isFunction())
-                  self.rawset("set",
-                              Value(BindFunction("set", [name](const Value& object, const Value& value) {
-                                return WriteMemberField(object, name, value);
-                              })));
+                  self.rawset("set", Value(BindFunction(
+                                         "set", [classes, name](const Value& object, const Value& value) {
+                                           return WriteMemberField(*classes, object, name, value);
+                                         })));
               })
       .Method("GetValue",
               [](const Table& self, const Value& object) { return Call(self.get("get"), {object}); })

@@ -14,14 +14,17 @@
 
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 
 namespace glimmora::core::types {
 
-// The field of a member on a script object (lookup) or a native object (its native member).
-Value ReadMemberField(const Value& object, std::string_view name);
+// The field of a member on a script object (lookup) or a native object (its native member in
+// `classes`, the class table of the descriptor's runtime).
+Value ReadMemberField(const value::ClassTable& classes, const Value& object, std::string_view name);
 // False when the value was not stored: a native member that is unknown or read-only (logged here)
 // or whose setter refused the value (logged by the setter); a released handle or a plain value.
-bool WriteMemberField(const Value& object, std::string_view name, const Value& value);
+bool WriteMemberField(const value::ClassTable& classes, const Value& object, std::string_view name,
+                      const Value& value);
 
 void SetKeyname(const Value& descriptor, std::string_view name);
 Value GetValue(const Value& descriptor, const Value& object);

@@ -3,14 +3,15 @@
 #include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
+#include "value/class_table.h"
 #include "value/error.h"
 
 namespace glimmora::core::types {
 
 namespace {
 
-TablePtr ListField(const Value& object, const std::string& field) {
-  Value list = ReadMemberField(object, field);
+TablePtr ListField(const value::ClassTable& classes, const Value& object, const std::string& field) {
+  Value list = ReadMemberField(classes, object, field);
   if (!list.isTable())
     throw Error("attempt to index a " + std::string(KindName(list.kind())) + " value (field '" + field +
                 "')");
@@ -34,17 +35,18 @@ void DefDefaultItemInit(ClassRecord& cls) {
 
 }  // namespace
 
-FunctionPtr ElementGetter(const std::string& field) {
-  return BindFunction("getByIndex", [field](const Value& object, const Value& index) {
-    return ListField(object, field)->rawget(index);
+FunctionPtr ElementGetter(const value::ClassTable& classes, const std::string& field) {
+  return BindFunction("getByIndex", [classes = &classes, field](const Value& object, const Value& index) {
+    return ListField(*classes, object, field)->rawget(index);
   });
 }
 
-FunctionPtr ElementSetter(const std::string& field) {
-  return BindFunction("setByIndex", [field](const Value& object, const Value& index, const Value& value) {
-    if (index.isAbsent()) throw Error("setByIndex: index is nil (field '" + field + "')");
-    ListField(object, field)->rawset(index, value);
-  });
+FunctionPtr ElementSetter(const value::ClassTable& classes, const std::string& field) {
+  return BindFunction(
+      "setByIndex", [classes = &classes, field](const Value& object, const Value& index, const Value& value) {
+        if (index.isAbsent()) throw Error("setByIndex: index is nil (field '" + field + "')");
+        ListField(*classes, object, field)->rawset(index, value);
+      });
 }
 
 void DefGetDefaultItem(ClassRecord& cls) {
@@ -82,8 +84,9 @@ void DefineListTypes(ScriptTypeCatalogue& c) {
       .Function("SetKeyname", [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
         if (auto self = receiver.asTable()) {
           std::string field = name.isString() ? *name.asString() : std::string();
-          self->rawset("getByIndex", Value(ElementGetter(field)));
-          self->rawset("setByIndex", Value(ElementSetter(field)));
+          const value::ClassTable& classes = value::ClassTableOf(*self);
+          self->rawset("getByIndex", Value(ElementGetter(classes, field)));
+          self->rawset("setByIndex", Value(ElementSetter(classes, field)));
         }
         Values args{receiver, name};
         args.insert(args.end(), rest.begin(), rest.end());

@@ -9,6 +9,7 @@
 
 #include "core/object_model.h"
 #include "core/value_names.h"
+#include "value/class_table_fwd.h"
 
 namespace glimmora::core::types {
 
@@ -17,9 +18,10 @@ struct ScriptTypeCatalogue;
 // ArrayType, FilePathArrayType and FloatArrayType, over the catalogue's BaseType.
 void DefineListTypes(ScriptTypeCatalogue& catalogue);
 
-// Per-element accessors that read and write element i of the named field's list directly.
-FunctionPtr ElementGetter(const std::string& field);
-FunctionPtr ElementSetter(const std::string& field);
+// Per-element accessors that read and write element i of the named field's list directly (a native
+// object's field is its member in `classes`, the class table of the descriptor's runtime).
+FunctionPtr ElementGetter(const value::ClassTable& classes, const std::string& field);
+FunctionPtr ElementSetter(const value::ClassTable& classes, const std::string& field);
 // The GetDefaultItem, GetArrayItem and SetArrayItem operations shared by the list descriptors.
 void DefGetDefaultItem(ClassRecord& cls);
 void DefArrayItemAccess(ClassRecord& cls);

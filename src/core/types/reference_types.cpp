@@ -7,6 +7,7 @@
 #include "core/types/list_types.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::types {
 
@@ -55,8 +56,11 @@ void DefineReferenceTypes(ScriptTypeCatalogue& c) {
       .Function("SetKeyname", [baseSetKeyname](const Value& receiver, const Value& name, Args rest) {
         if (auto self = receiver.asTable()) {
           std::string field = name.isString() ? *name.asString() : std::string();
-          if (!self->get("getByIndex").isFunction()) self->rawset("getByIndex", Value(ElementGetter(field)));
-          if (!self->get("setByIndex").isFunction()) self->rawset("setByIndex", Value(ElementSetter(field)));
+          const value::ClassTable& classes = value::ClassTableOf(*self);
+          if (!self->get("getByIndex").isFunction())
+            self->rawset("getByIndex", Value(ElementGetter(classes, field)));
+          if (!self->get("setByIndex").isFunction())
+            self->rawset("setByIndex", Value(ElementSetter(classes, field)));
         }
         Values args{receiver, name};
         args.insert(args.end(), rest.begin(), rest.end());

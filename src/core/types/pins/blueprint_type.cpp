@@ -8,7 +8,6 @@
 #include "core/script_class.h"
 #include "core/types/descriptor.h"
 #include "core/types/type_tests.h"
-#include "runtime/local_count.h"
 #include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
@@ -22,11 +21,6 @@ namespace {
 bool& LeakDebugFlag() {
   static const char key = 0;
   return runtime::Current().Local<bool>(&key, [] { return defined::LEAK_DEBUG; });
-}
-
-std::int64_t NextLeakNumber() {
-  static const char counter = 0;
-  return runtime::NextInCount(runtime::Current(), &counter);
 }
 
 // Ties to the record a sentinel that logs when the record is released.
@@ -54,15 +48,17 @@ ClassPtr DefineBlueprintType(const ClassPtr& baseType) {
   ClassPtr cls = Extend(baseType, "BluePrintType");
   const Table* self_record = cls.get();
   cls->def("new", [](const Values&) -> Values { throw Error("BlueprintType:new() never called !"); });
+  // The numbers of the leak-debug logs count the extensions of this type (1, 2, 3, ...).
+  auto leakNumbers = std::make_shared<std::int64_t>(0);
   Describe(*cls)
       .Function(
           "extend",
-          [](const Value& base, const Value& name) {
+          [leakNumbers](const Value& base, const Value& name) {
             ClassPtr receiver = base.asClass();
             if (!receiver) throw Error("extend needs a class record");
             ClassPtr sub = name.isString() ? Extend(receiver, *name.asString()) : Extend(receiver);
             if (LeakDebugFlag()) {
-              std::int64_t n = NextLeakNumber();
+              std::int64_t n = ++*leakNumbers;
               ERROR("^^^^^^^^^ BlueprintType new called:" + std::to_string(n) + "," + std::to_string(n + 1));
               AttachLeakSentinel(*sub, n);
             }
