@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/post_effect_service.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/text_set.h"
 #include "runtime/runtime.h"
 #include "testing/runtime_per_test.h"
 
@@ -128,6 +129,23 @@ TEST_F(EntityEngine, ARenderReadsAUniformByTheSlotNamesOfItsMaterialsEngine) {
   EXPECT_EQ(engine.GetMaterialSystem().FindParameterSlot("_OnlyOwn"), IMaterialSystem::SLOT_ERROR);
   EXPECT_EQ(render->GetUniformValue(1, "_OnlyOwn"), value::Num(2));
   EXPECT_TRUE(render->GetUniformValue(2, "_OnlyOwn").isAbsent()) << "no material at that index";
+}
+
+TEST_F(EntityEngine, ATextSetLaysOutItsPicturesInItsOwnEngineWhileTheOtherIsCurrent) {
+  runtime::Runtime& outer = runtime::Current();
+  testing::TestRuntime own;
+  Engine& ownEngine = own->Get<Engine>();
+  auto set = std::make_shared<TextSetEntity>();  // made while the own runtime is current
+  set->PushMetadata(std::make_shared<PathMetadata>(""));
+  set->SetJobType(JT_SYNCHRONOUS);
+  ASSERT_TRUE(set->CreateResource());
+  const int id = set->InsertString("Ab");
+  runtime::RuntimeScope scope(outer);
+
+  const TextStringPtr text = set->GetText(id, maths::vector2(0.0f, 16.0f), false, false);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(text->GetTextureEntity(), nullptr);
+  EXPECT_EQ(&text->GetTextureEntity()->GetEngine(), &ownEngine);
 }
 
 TEST_F(EntityEngine, TheBareFormTakesTheEngineOfTheRuntimeCurrentWhenItIsMade) {
