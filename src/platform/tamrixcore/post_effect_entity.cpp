@@ -263,8 +263,7 @@ std::shared_ptr<PostEffectEntity> PostEffectService::Find(std::int64_t handle) c
 
 bool PostEffectScriptAgent::SetPostEffectParameter(std::int64_t handle, std::string_view name,
                                                    const value::Value& value) {
-  auto& service = runtime::Current().Get<Engine>().GetPostEffectService();
-  auto effect = service.Find(handle);
+  auto effect = service_.Find(handle);
   if (!effect) {
     corelib::LogError("SetPostEffectParameter: no post effect of handle " + std::to_string(handle));
     return false;
@@ -287,7 +286,7 @@ bool PostEffectScriptAgent::NotHeld(const PostEffectEntity& effect) {
 }
 
 value::Value PostEffectScriptAgent::GetPostEffectParameters(std::int64_t handle) const {
-  auto effect = runtime::Current().Get<Engine>().GetPostEffectService().Find(handle);
+  auto effect = service_.Find(handle);
   return effect ? value::Value(effect->Parameters()) : value::Value();
 }
 

@@ -25,8 +25,15 @@ class IPostEffectScriptHost {
   virtual bool HearsParameters() const { return true; }
 };
 
+class PostEffectService;
+
+// The agent of one service: handles are found among that service's effects.
 class PostEffectScriptAgent {
  public:
+  explicit PostEffectScriptAgent(PostEffectService& service) : service_(service) {}
+  PostEffectScriptAgent(const PostEffectScriptAgent&) = delete;
+  PostEffectScriptAgent& operator=(const PostEffectScriptAgent&) = delete;
+
   // False with a message for an unknown handle.
   bool SetPostEffectParameter(std::int64_t handle, std::string_view name, const value::Value& value);
   // The same for an effect in hand, its field named by a prepared text key: nothing to find, the
@@ -53,11 +60,13 @@ class PostEffectScriptAgent {
  private:
   // Logs that the service holds no such effect; false.
   static bool NotHeld(const PostEffectEntity& effect);
+
+  PostEffectService& service_;
 };
 
 class PostEffectService {
  public:
-  PostEffectService() = default;
+  PostEffectService() : agent_(*this) {}
   PostEffectService(const PostEffectService&) = delete;
   PostEffectService& operator=(const PostEffectService&) = delete;
   ~PostEffectService();

@@ -191,7 +191,10 @@ MaterialPtr RenderComponent::GetMaterial(std::int64_t index) const {
 }
 
 value::Value RenderComponent::GetUniformValue(std::int64_t index, std::string_view name) const {
-  return GetUniformValue(index, runtime::Current().Get<Engine>().GetMaterialSystem().FindParameterSlot(name));
+  // The slot is named by the material's own engine: without a material there is nothing to read.
+  const MaterialPtr material = GetMaterial(index);
+  if (!material) return {};
+  return GetUniformValue(index, material->GetEngine().GetMaterialSystem().FindParameterSlot(name));
 }
 
 value::Value RenderComponent::GetUniformValue(std::int64_t index, int slot) const {

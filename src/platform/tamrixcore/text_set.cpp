@@ -18,18 +18,14 @@ void Error(const std::string& text) {
   corelib::LogError(text);
 }
 
-std::string Resolve(const std::string& path) {
-  return runtime::Current().Get<Engine>().GetResourceSystem().ResolvePath(path);
-}
-
 text::GlyphStyle StyleOf(bool bold, bool italic) {
   if (bold && italic) return text::GlyphStyle::BoldItalic;
   if (bold) return text::GlyphStyle::Bold;
   return italic ? text::GlyphStyle::Italic : text::GlyphStyle::Regular;
 }
 
-TexturePtr MakeTexture(int width, int height, std::vector<std::uint8_t> pixels) {
-  auto texture = std::make_shared<TextureEntity>();
+TexturePtr MakeTexture(Engine& engine, int width, int height, std::vector<std::uint8_t> pixels) {
+  auto texture = std::make_shared<TextureEntity>(engine);
   texture->PushMetadata(std::make_shared<TextureBufferMetadata>(
       TU_STATIC, 1, false, TW_CLAMP_TO_EDGE, TW_CLAMP_TO_EDGE, TF_LINEAR, TF_LINEAR,
       maths::vector2(static_cast<float>(width), static_cast<float>(height)), std::move(pixels)));
@@ -42,9 +38,9 @@ TexturePtr MakeTexture(int width, int height, std::vector<std::uint8_t> pixels) 
 constexpr std::uint64_t kMaxGlyphTableBytes = std::uint64_t{4} << 20;
 
 // The glyph table's text, read inside its package or prefix folder.
-std::optional<std::string> ReadText(const std::string& path) {
+std::optional<std::string> ReadText(const IResourceSystem& resources, const std::string& path) {
   std::string error;
-  const auto bytes = ReadResourceFile(path, kMaxGlyphTableBytes, error, "glyph table");
+  const auto bytes = ReadResourceFile(resources, path, kMaxGlyphTableBytes, error, "glyph table");
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
@@ -53,9 +49,9 @@ std::optional<std::string> ReadText(const std::string& path) {
 constexpr std::uint64_t kMaxFontBytes = std::uint64_t{64} << 20;
 
 // A font of a package or a prefix folder, read inside it; null (logged) when it cannot be read.
-std::unique_ptr<text::FontFace> OpenFont(const std::string& path) {
+std::unique_ptr<text::FontFace> OpenFont(const IResourceSystem& resources, const std::string& path) {
   std::string error;
-  auto bytes = ReadResourceFile(path, kMaxFontBytes, error, "font");
+  auto bytes = ReadResourceFile(resources, path, kMaxFontBytes, error, "font");
   if (!bytes) {
     Error("TextSetEntity: cannot read the font " + path + ": " + error);
     return nullptr;
@@ -106,8 +102,9 @@ bool TextSetEntity::Build() {
     Error("TextSetEntity: CreateResource without a font");
     return false;
   }
-  std::unique_ptr<text::FontFace> face =
-      font->Path.empty() ? OpenFontFile(DefaultFontFile()) : OpenFont(font->Path);
+  std::unique_ptr<text::FontFace> face = font->Path.empty()
+                                             ? OpenFontFile(DefaultFontFile())
+                                             : OpenFont(GetEngine().GetResourceSystem(), font->Path);
   if (!face) {
     Error("TextSetEntity: the font " + font->Path + " cannot be read");
     return false;
@@ -138,7 +135,8 @@ TextStringPtr TextSetEntity::GetText(int id, maths::vector2 glyphSize, bool bold
   for (const text::LineGlyph& g : line.glyphs)
     glyphs.push_back(TextGlyph{{g.sizeX, g.sizeY}, {g.beginX, g.beginY}, {g.u0, g.v0, g.u1, g.v1}, g.blank});
   return std::make_shared<TextString>(
-      std::move(glyphs), MakeTexture(line.textureWidth, line.textureHeight, std::move(line.texture)));
+      std::move(glyphs),
+      MakeTexture(GetEngine(), line.textureWidth, line.textureHeight, std::move(line.texture)));
 }
 
 void TextSetEntity::ReleaseText(int id, maths::vector2) {
@@ -146,13 +144,16 @@ void TextSetEntity::ReleaseText(int id, maths::vector2) {
 }
 
 bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
-  const std::string file = Resolve(path);
+  // A glyph table is no resource of its own: it reads and makes its atlas with the current engine.
+  Engine& engine = runtime::Current().Get<Engine>();
+  const IResourceSystem& resources = engine.GetResourceSystem();
+  const std::string file = resources.ResolvePath(path);
   if (file.empty()) {
     Error("SDFTextSetEntity: the glyph table " + path + " cannot be found");
     return false;
   }
   if (IsTableFile(path)) {
-    const auto content = ReadText(path);
+    const auto content = ReadText(resources, path);
     const auto parsed = content ? text::ParseGlyphTable(*content) : std::nullopt;
     if (!parsed) {
       Error("SDFTextSetEntity: the glyph table " + path + " cannot be read");
@@ -163,12 +164,12 @@ bool SDFTextSetEntity::ReadUVInfo(const std::string& path) {
     atlas_.reset();
     return true;
   }
-  auto face = OpenFont(path);
+  auto face = OpenFont(resources, path);
   if (!face) return false;
   text::SdfAtlas atlas = text::BuildSdfAtlas(*face, text::PrintableAscii(), 40, 6, kAtlasSize);
   table_.clear();
   for (const auto& [cp, g] : atlas.glyphs) table_[cp] = SDFGlyph{g.x, g.y, g.width, g.height};
-  atlas_ = MakeTexture(atlas.size, atlas.size, std::move(atlas.picture));
+  atlas_ = MakeTexture(engine, atlas.size, atlas.size, std::move(atlas.picture));
   return true;
 }
 

@@ -8,7 +8,10 @@
 #include "engine_fixture.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/metadata.h"
+#include "platform/tamrixcore/post_effect_service.h"
+#include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
+#include "platform/tamrixcore/text_set.h"
 #include "runtime/runtime.h"
 #include "testing/runtime_per_test.h"
 
@@ -41,6 +44,13 @@ TexturePtr Buffer(Engine& owner, int side) {
   texture->SetJobType(JT_SYNCHRONOUS);
   texture->CreateResource();
   return texture;
+}
+
+PostEffectPtr LutEffect(Engine& owner) {
+  auto effect = std::make_shared<PostEffectEntity>(owner);
+  effect->PushMetadata(std::make_shared<PathMetadata>("comm:script/posteffect/lut.lua"));
+  effect->CreateResource();
+  return effect;
 }
 
 TEST_F(EntityEngine, EachRuntimesEntitiesUseTheirOwnEngineWhileTheOtherIsCurrent) {
@@ -82,6 +92,60 @@ TEST_F(EntityEngine, EachRuntimesEntitiesUseTheirOwnEngineWhileTheOtherIsCurrent
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->GetSize(), maths::vector2(4.0f));
   }
+}
+
+TEST_F(EntityEngine, AnEnginesScriptAgentReachesTheEffectsOfItsOwnServiceWhileTheOtherIsCurrent) {
+  runtime::Runtime& outer = runtime::Current();
+  const PostEffectPtr outerEffect = LutEffect(engine);
+  testing::TestRuntime own;
+  Engine& ownEngine = own->Get<Engine>();
+  const PostEffectPtr ownEffect = LutEffect(ownEngine);
+  ASSERT_TRUE(outerEffect->isHeldByService());
+  ASSERT_TRUE(ownEffect->isHeldByService());
+  runtime::RuntimeScope scope(outer);
+
+  // Handles are counted per runtime, so both effects may answer to the same one.
+  PostEffectScriptAgent& agent = ownEngine.GetPostEffectService().GetScriptAgent();
+  const std::int64_t handle = ownEffect->GetPostEffectHandle();
+  EXPECT_TRUE(agent.SetPostEffectParameter(handle, "Intensity", value::Num(0.7)));
+  EXPECT_EQ(ownEffect->GetParameter("Intensity"), value::Num(0.7));
+  EXPECT_TRUE(outerEffect->GetParameter("Intensity").isAbsent());
+  const value::TablePtr parameters = agent.GetPostEffectParameters(handle).asTable();
+  ASSERT_NE(parameters, nullptr);
+  EXPECT_EQ(parameters->rawget("Intensity"), value::Num(0.7));
+}
+
+TEST_F(EntityEngine, ARenderReadsAUniformByTheSlotNamesOfItsMaterialsEngine) {
+  runtime::Runtime& outer = runtime::Current();
+  testing::TestRuntime own;
+  Engine& ownEngine = own->Get<Engine>();
+  const MaterialPtr material = MaterialFromText(ownEngine);
+  ASSERT_TRUE(material->isReady());
+  material->SetParameter("_OnlyOwn", value::Num(2));
+  auto render = std::make_shared<RenderComponent>(nullptr);
+  ASSERT_TRUE(render->ChangeMaterial(material, 1));
+  runtime::RuntimeScope scope(outer);
+
+  EXPECT_EQ(engine.GetMaterialSystem().FindParameterSlot("_OnlyOwn"), IMaterialSystem::SLOT_ERROR);
+  EXPECT_EQ(render->GetUniformValue(1, "_OnlyOwn"), value::Num(2));
+  EXPECT_TRUE(render->GetUniformValue(2, "_OnlyOwn").isAbsent()) << "no material at that index";
+}
+
+TEST_F(EntityEngine, ATextSetLaysOutItsPicturesInItsOwnEngineWhileTheOtherIsCurrent) {
+  runtime::Runtime& outer = runtime::Current();
+  testing::TestRuntime own;
+  Engine& ownEngine = own->Get<Engine>();
+  auto set = std::make_shared<TextSetEntity>();  // made while the own runtime is current
+  set->PushMetadata(std::make_shared<PathMetadata>(""));
+  set->SetJobType(JT_SYNCHRONOUS);
+  ASSERT_TRUE(set->CreateResource());
+  const int id = set->InsertString("Ab");
+  runtime::RuntimeScope scope(outer);
+
+  const TextStringPtr text = set->GetText(id, maths::vector2(0.0f, 16.0f), false, false);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(text->GetTextureEntity(), nullptr);
+  EXPECT_EQ(&text->GetTextureEntity()->GetEngine(), &ownEngine);
 }
 
 TEST_F(EntityEngine, TheBareFormTakesTheEngineOfTheRuntimeCurrentWhenItIsMade) {
