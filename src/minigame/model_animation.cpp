@@ -94,7 +94,8 @@ bool modelanimation::Load(const std::string& treepath) {
   if (!path) return false;
   const value::Value decoded = core::LoadJsonFile(*path);
   if (!decoded.isTable()) return false;  // the JSON loader has logged why
-  const behaviortree::NodeRegistry names = behaviortree::effect::TamrixBehavior();
+  const behaviortree::NodeRegistry names =
+      behaviortree::effect::TamrixBehavior(runtime.Get<detection_defined::EffectInputs>());
   const value::Value self(shared_from_this());
   try {
     tree_.load(decoded, &names, self);

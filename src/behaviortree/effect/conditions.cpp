@@ -16,7 +16,6 @@
 #include "detection_defined/action_record.h"
 #include "detection_defined/defined.h"
 #include "detection_defined/effect_inputs.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -37,7 +36,7 @@ namespace {
 // "activetarget". When built, asks detection to watch for the code; an unknown name is logged.
 class TargetAction : public Condition {
  public:
-  explicit TargetAction(const NodeArgs& args) : Condition(args) {
+  TargetAction(const NodeArgs& args, detection_defined::EffectInputs& inputs) : Condition(args) {
     name = "TargetAction";
     const std::string* id = TextProperty(properties, "id");
     const std::string idText = id ? *id : std::string();
@@ -46,7 +45,7 @@ class TargetAction : public Condition {
       core::ERROR("unkown action id " + idText);
       return;
     }
-    runtime::Current().Get<detection_defined::EffectInputs>().requestedActions.push_back(*code_);
+    inputs.requestedActions.push_back(*code_);
   }
 
   Status tick(Tick& tick) override {
@@ -107,35 +106,38 @@ class VolumeAtLeast : public Condition {
  public:
   using Reading = double detection_defined::EffectInputs::*;
 
-  VolumeAtLeast(const NodeArgs& args, const char* className, Reading reading)
-      : Condition(args), volume_(NumberOr(properties, "volume", 0.0)), reading_(reading) {
+  VolumeAtLeast(const NodeArgs& args, const char* className, Reading reading,
+                const detection_defined::EffectInputs& inputs)
+      : Condition(args), inputs_(inputs), volume_(NumberOr(properties, "volume", 0.0)), reading_(reading) {
     name = className;
   }
 
   Status tick(Tick& /*tick*/) override {
-    const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
-    return inputs.*reading_ >= volume_ ? Status::SUCCESS : Status::FAILURE;
+    return inputs_.*reading_ >= volume_ ? Status::SUCCESS : Status::FAILURE;
   }
 
  private:
+  const detection_defined::EffectInputs& inputs_;
   double volume_;
   Reading reading_;
 };
 
-void RegisterVolume(NodeRegistry& registry, const char* className, VolumeAtLeast::Reading reading) {
-  registry.Register(className, [className, reading](const NodeArgs& args) {
-    return std::make_unique<VolumeAtLeast>(args, className, reading);
+void RegisterVolume(NodeRegistry& registry, const char* className, VolumeAtLeast::Reading reading,
+                    const detection_defined::EffectInputs& inputs) {
+  registry.Register(className, [className, reading, &inputs](const NodeArgs& args) {
+    return std::make_unique<VolumeAtLeast>(args, className, reading, inputs);
   });
 }
 
 }  // namespace
 
-void RegisterConditions(NodeRegistry& registry) {
-  registry.Register<TargetAction>("TargetAction");
+void RegisterConditions(NodeRegistry& registry, detection_defined::EffectInputs& inputs) {
+  registry.Register("TargetAction",
+                    [&inputs](const NodeArgs& args) { return std::make_unique<TargetAction>(args, inputs); });
   registry.Register<TargetFace>("TargetFace");
   registry.Register<TargetStageCheck>("TargetStageCheck");
-  RegisterVolume(registry, "VolumeAction", &detection_defined::EffectInputs::volume);
-  RegisterVolume(registry, "VolumeActionCached", &detection_defined::EffectInputs::cachedVolume);
+  RegisterVolume(registry, "VolumeAction", &detection_defined::EffectInputs::volume, inputs);
+  RegisterVolume(registry, "VolumeActionCached", &detection_defined::EffectInputs::cachedVolume, inputs);
 }
 
 }  // namespace glimmora::behaviortree::effect

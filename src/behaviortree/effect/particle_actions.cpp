@@ -11,7 +11,6 @@
 #include "core/helpers/text.h"
 #include "detection_defined/action_record.h"
 #include "detection_defined/effect_inputs.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -83,8 +82,8 @@ Status ParticleParamReset::tick(Tick& tick) {
   return Status::SUCCESS;
 }
 
-ParticleParamMusic::ParticleParamMusic(const NodeArgs& args)
-    : LentAction(args, keys::kParticleScope), param_(ParamName(properties)) {
+ParticleParamMusic::ParticleParamMusic(const NodeArgs& args, const detection_defined::EffectInputs* inputs)
+    : LentAction(args, keys::kParticleScope), inputs_(inputs), param_(ParamName(properties)) {
   name = "ParticleParamMusic";
   if (!properties) return;
   for (const auto& [key, value] : *properties) {
@@ -110,7 +109,8 @@ std::optional<double> ParticleParamMusic::Map(double volume) const {
 }
 
 Status ParticleParamMusic::tick(Tick& tick) {
-  const std::optional<double> mapped = Map(runtime::Current().Get<detection_defined::EffectInputs>().volume);
+  if (!inputs_) return Status::SUCCESS;
+  const std::optional<double> mapped = Map(inputs_->volume);
   if (!mapped) return Status::SUCCESS;
   const float value = static_cast<float>(*mapped);
   const int offsetAxis = AxisOf(param_, "OFFSET");

@@ -8,6 +8,7 @@
 
 #include "behaviortree/base_node.h"
 #include "behaviortree/effect/model_actions.h"
+#include "detection_defined/effect_inputs.h"
 #include "maths/maths.h"
 
 namespace glimmora::behaviortree::effect {
@@ -38,16 +39,19 @@ class ParticleParamReset : public LentAction {
 
 // Maps the current volume through the piecewise-linear curve of the "curve" properties ("volume,
 // value" texts) onto `paramname`: a component of the global offset (OFFSETX/Y/Z) or scale
-// (SCALEX/Y/Z), else an emitter parameter's multiplier. Without curve points it changes nothing.
+// (SCALEX/Y/Z), else an emitter parameter's multiplier. Without curve points it changes nothing, nor
+// does it when made without the frame's inputs (a curve alone, for Map).
 class ParticleParamMusic : public LentAction {
  public:
-  explicit ParticleParamMusic(const NodeArgs& args = {});
+  explicit ParticleParamMusic(const NodeArgs& args = {},
+                              const detection_defined::EffectInputs* inputs = nullptr);
   Status tick(Tick& tick) override;
 
   // The curve's value at the volume; points ordered by volume, looked up by bisection.
   std::optional<double> Map(double volume) const;
 
  private:
+  const detection_defined::EffectInputs* inputs_;
   std::string param_;
   std::vector<std::pair<double, double>> points_;
 };

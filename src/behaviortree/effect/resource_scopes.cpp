@@ -20,7 +20,6 @@
 #include "core/logging.h"
 #include "detection_defined/effect_inputs.h"
 #include "maths/yaw_pitch_roll.h"
-#include "runtime/runtime.h"
 #include "value/bound_value.h"
 
 namespace glimmora::behaviortree::effect {
@@ -182,7 +181,8 @@ class ParticleScope : public ResourceScope<1> {
 // SoundScope ("soundscope"): each tick resets the frame's volume first.
 class SoundScope : public ResourceScope<1> {
  public:
-  explicit SoundScope(const NodeArgs& args) : ResourceScope(args, {BoardKey(keys::kSoundScope)}) {
+  SoundScope(const NodeArgs& args, detection_defined::EffectInputs& inputs)
+      : ResourceScope(args, {BoardKey(keys::kSoundScope)}), inputs_(inputs) {
     name = "SoundScope";
     soundFile_ = TextOr(properties, "soundfile");
   }
@@ -190,11 +190,12 @@ class SoundScope : public ResourceScope<1> {
  protected:
   Resources Load(PersonTarget& target) override { return {target.LoadSound(soundFile_, id())}; }
   Resources Kept(PersonTarget* target) override {
-    runtime::Current().Get<detection_defined::EffectInputs>().ResetVolume();
+    inputs_.ResetVolume();
     return {target ? target->GetSound(id()) : value::Value()};
   }
 
  private:
+  detection_defined::EffectInputs& inputs_;
   std::string soundFile_;
 };
 
@@ -212,11 +213,13 @@ class isRunning : public Decorator {
 
 }  // namespace
 
-void RegisterScopes(NodeRegistry& registry) {
+void RegisterScopes(NodeRegistry& registry, detection_defined::EffectInputs& inputs) {
   registry.Register<isRunning>("isRunning");
-  registry.Register<SoundScope>("SoundScope");
+  registry.Register("SoundScope",
+                    [&inputs](const NodeArgs& args) { return std::make_unique<SoundScope>(args, inputs); });
   registry.Register<ModelScope>("ModelScope");
-  registry.Register<TargetScope>("TargetScope");
+  registry.Register("TargetScope",
+                    [&inputs](const NodeArgs& args) { return std::make_unique<TargetScope>(args, inputs); });
   registry.Register<ParticleScope>("ParticleScope");
 }
 

@@ -4,13 +4,15 @@
 #include <string_view>
 
 #include "behaviortree/node_registry.h"
+#include "detection_defined/effect_inputs.h"
 #include "maths/maths.h"
 #include "value/table.h"
 
 namespace glimmora::behaviortree::effect {
 
-// Registers isRunning, SoundScope, ModelScope, TargetScope and ParticleScope, in that order.
-void RegisterScopes(NodeRegistry& registry);
+// Registers isRunning, SoundScope, ModelScope, TargetScope and ParticleScope, in that order; SoundScope
+// and TargetScope work on `inputs`.
+void RegisterScopes(NodeRegistry& registry, detection_defined::EffectInputs& inputs);
 
 // A comma-separated vector property ("1, 2, 3"), or `fallback` when absent or unreadable.
 maths::vector3 VectorProperty(const value::TablePtr& properties, std::string_view key,

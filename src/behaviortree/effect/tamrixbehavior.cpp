@@ -5,12 +5,13 @@
 #include "behaviortree/effect/other_actions.h"
 #include "behaviortree/effect/particle_actions.h"
 #include "behaviortree/effect/resource_scopes.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
 namespace {
 
-void InstallActions(NodeRegistry& registry) {
+void InstallActions(NodeRegistry& registry, const detection_defined::EffectInputs& inputs) {
   registry.Register<ModelSetHide>("ModelSetHide");
   registry.Register<ModelPlay>("ModelPlay");
   registry.Register<ModelReset>("ModelReset");
@@ -24,7 +25,9 @@ void InstallActions(NodeRegistry& registry) {
   registry.Register<ParticleUpdate>("ParticleUpdate");
   registry.Register<ParticleHide>("ParticleHide");
   registry.Register<ParticleShow>("ParticleShow");
-  registry.Register<ParticleParamMusic>("ParticleParamMusic");
+  registry.Register("ParticleParamMusic", [&inputs](const NodeArgs& args) {
+    return std::make_unique<ParticleParamMusic>(args, &inputs);
+  });
   registry.Register<ParticleParamReset>("ParticleParamReset");
   registry.Register<ParticleReset>("ParticleReset");
   registry.Register<DisablePhysics>("DisablePhysics");
@@ -37,16 +40,20 @@ void InstallActions(NodeRegistry& registry) {
 
 }  // namespace
 
-void InstallEffectNodes(NodeRegistry& registry) {
-  InstallActions(registry);
-  RegisterConditions(registry);
-  RegisterScopes(registry);
+void InstallEffectNodes(NodeRegistry& registry, detection_defined::EffectInputs& inputs) {
+  InstallActions(registry, inputs);
+  RegisterConditions(registry, inputs);
+  RegisterScopes(registry, inputs);
+}
+
+NodeRegistry TamrixBehavior(detection_defined::EffectInputs& inputs) {
+  NodeRegistry registry;
+  InstallEffectNodes(registry, inputs);
+  return registry;
 }
 
 NodeRegistry TamrixBehavior() {
-  NodeRegistry registry;
-  InstallEffectNodes(registry);
-  return registry;
+  return TamrixBehavior(runtime::Current().Get<detection_defined::EffectInputs>());
 }
 
 }  // namespace glimmora::behaviortree::effect

@@ -9,7 +9,6 @@
 #include "behaviortree/tick.h"
 #include "core/logging.h"
 #include "detection_defined/effect_inputs.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -23,7 +22,8 @@ std::shared_ptr<PersonTarget> ServedTarget(Tick& tick, BoardKey& targetScope) {
   return tick.blackboard ? targetScope.On(tick).asHandleOf<PersonTarget>() : nullptr;
 }
 
-TargetScope::TargetScope(const NodeArgs& args) : Decorator(args) {
+TargetScope::TargetScope(const NodeArgs& args, const detection_defined::EffectInputs& inputs)
+    : Decorator(args), inputs_(inputs) {
   name = "TargetScope";
   for (int index = 1; index <= 3; ++index) {
     if (SwitchProperty(properties, "pepole_" + std::to_string(index)))
@@ -64,7 +64,7 @@ void TargetScope::reset(Tick& tick) {
 
 Status TargetScope::tick(Tick& tick) {
   if (!child) return Status::ERROR;
-  const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
+  const detection_defined::EffectInputs& inputs = inputs_;
   if (!inputs.faces || !tick.blackboard || !OwnerOf(tick)) return Status::ERROR;
   KeyLoan face(face_.On(tick));
   KeyLoan actions(actions_.On(tick));
@@ -81,7 +81,7 @@ Status TargetScope::tick(Tick& tick) {
 
 Status TargetScope::RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
                               const std::vector<detection_defined::Posture>& postures) {
-  const detection_defined::EffectInputs& inputs = runtime::Current().Get<detection_defined::EffectInputs>();
+  const detection_defined::EffectInputs& inputs = inputs_;
   const size_t slot = static_cast<size_t>(person.index - 1);
   const value::Value face = slot < faces.size() ? faces[slot] : value::Value();
   const value::Value actions = slot < inputs.actions.size() ? inputs.actions[slot] : value::Value();

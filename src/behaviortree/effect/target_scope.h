@@ -17,7 +17,8 @@ namespace glimmora::behaviortree::effect {
 
 class TargetScope : public Decorator {
  public:
-  explicit TargetScope(const NodeArgs& args = {});
+  // Reads the faces, actions and postures of `inputs` at each tick.
+  TargetScope(const NodeArgs& args, const detection_defined::EffectInputs& inputs);
   Status tick(Tick& tick) override;
   void init(Tick& tick) override;
   void reset(Tick& tick) override;
@@ -32,6 +33,7 @@ class TargetScope : public Decorator {
   };
   Status RunPerson(Tick& tick, const Person& person, const std::vector<value::Value>& faces,
                    const std::vector<detection_defined::Posture>& postures);
+  const detection_defined::EffectInputs& inputs_;
   std::vector<Person> persons_;
   BoardKey face_{keys::kFaceScope};
   BoardKey actions_{keys::kActionScope};

@@ -1,5 +1,4 @@
 #include "blueprint/core/builtin_operations.h"
-#include "runtime/runtime.h"
 
 #include <string>
 
@@ -70,10 +69,9 @@ value::Value ComponentCopy(const value::Value& type, const value::Value& value) 
   return SameKind(kind, value);
 }
 
-value::Value CreateFilePath(const value::Value&, const value::Value& metadata, const value::Values&) {
+value::Value CreateFilePath(corelib::IFileSystem& files, const value::Value& metadata) {
   if (metadata.isAbsent()) return {};
-  std::optional<std::string> path =
-      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(value::ToText(metadata));
+  std::optional<std::string> path = files.PathAssembly(value::ToText(metadata));
   return path ? value::Value(*path) : value::Value();
 }
 
@@ -84,15 +82,14 @@ value::Value ListCopy(const value::Value&, const value::Value& value) {
   return value::Value(copy);
 }
 
-value::Value CreateDirectoryFilePath(const value::Value& type, const value::Value& metadata,
-                                     const value::Values& more) {
+value::Value CreateDirectoryFilePath(corelib::IFileSystem& files, const value::Value& metadata) {
   value::TablePtr map = metadata.asTable();
   if (!map) {
     core::ERROR("[input] directory file filter with non-input");
     return value::Value(value::Table::Make());
   }
   value::TablePtr paths = value::Table::Make();
-  for (const auto& [key, value] : *map) paths->rawset(key, CreateFilePath(type, value, more));
+  for (const auto& [key, value] : *map) paths->rawset(key, CreateFilePath(files, value));
   return value::Value(paths);
 }
 

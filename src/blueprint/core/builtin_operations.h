@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "blueprint/core/rtti_entry.h"
+#include "platform/corelib/file_system.h"
 #include "value/value.h"
 
 namespace glimmora::blueprint::builtin {
@@ -19,13 +20,11 @@ value::Value EmptyTextRule(const value::Value& type, const value::Value& value);
 // given value's components; nothing for a value without them.
 value::Value ComponentCopy(const value::Value& type, const value::Value& value);
 // The absolute path that the file service assembles from the given path; nothing when refused.
-value::Value CreateFilePath(const value::Value& type, const value::Value& metadata,
-                            const value::Values& more);
+value::Value CreateFilePath(corelib::IFileSystem& files, const value::Value& metadata);
 // A new list of the given list's entries up to the first gap.
 value::Value ListCopy(const value::Value& type, const value::Value& value);
 // A new map with the same keys and the assembled absolute paths as values.
-value::Value CreateDirectoryFilePath(const value::Value& type, const value::Value& metadata,
-                                     const value::Values& more);
+value::Value CreateDirectoryFilePath(corelib::IFileSystem& files, const value::Value& metadata);
 // The first key of the type's choice data in its own order; nothing without choice data.
 value::Value FirstChoiceKey(const value::Value& type);
 

@@ -40,9 +40,18 @@ RttiOperations Maths(Value zero) {
           }};
 }
 
-RttiOperations Path() {
+using Creation = decltype(RttiOperations::create);
+
+// The run-time value of a path (or of a map of paths) as the runtime's file service assembles it.
+Creation FilePath(corelib::IFileSystem& files) {
+  return [&files](const Value&, const Value& metadata, const value::Values&) {
+    return builtin::CreateFilePath(files, metadata);
+  };
+}
+
+RttiOperations Path(corelib::IFileSystem& files) {
   return {[](const Value&) { return Value(blueprint_defined::EMPTY_STRING); }, &builtin::EmptyTextRule,
-          &Unchanged, &builtin::CreateFilePath};
+          &Unchanged, FilePath(files)};
 }
 
 RttiOperations Choice() {
@@ -76,26 +85,36 @@ void RegisterValueTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c, 
   r.Register(MathsType(classes, "Quaternion"), Maths(Value(maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f))), base);
 }
 
-void RegisterDescriptorTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
-  r.Register(Value(c.DirectoryFileFilterType),
-             {[](const Value&) { return Value(value::Table::Make()); }, &builtin::ListCopy,
-              &builtin::ListCopy, &builtin::CreateDirectoryFilePath});
+void RegisterDescriptorTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c,
+                             corelib::IFileSystem& files) {
+  r.Register(
+      Value(c.DirectoryFileFilterType),
+      {[](const Value&) { return Value(value::Table::Make()); }, &builtin::ListCopy, &builtin::ListCopy,
+       [&files](const Value&, const Value& metadata, const value::Values&) {
+         return builtin::CreateDirectoryFilePath(files, metadata);
+       }});
   r.Register(Value(c.CheckBoxType), Plain(value::Int(0)));
   r.Register(Value(c.ComboType), Choice());
-  r.Register(Value(c.PathType), Path());
-  r.Register(Value(c.FilePathType), Path());
+  r.Register(Value(c.PathType), Path(files));
+  r.Register(Value(c.FilePathType), Path(files));
   r.Register(Value(c.BaseType),
-             {[](const Value&) { return Value(); }, &Unchanged, &Unchanged, &builtin::CreateFilePath});
+             {[](const Value&) { return Value(); }, &Unchanged, &Unchanged, FilePath(files)});
   r.Register(Value(c.TexFilterType), Choice(), Value(TexFilterReflectType()));
 }
 
-void RegisterEntityTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c) {
+void RegisterEntityTypes(BlueRtti& r, const core::types::ScriptTypeCatalogue& c,
+                         corelib::IFileSystem& files) {
   r.Register(NativeTypeValue(tamrixcore::MaterialEntity::Type()),
              {[](const Value&) { return Value("comm:documents/material/unlit.mat"); }, &Unchanged, &Unchanged,
-              &CreateMaterial},
+              [&files](const Value&, const Value& metadata, const value::Values&) {
+                return CreateMaterial(files, metadata);
+              }},
              Value(c.BlueMaterialEntity));
   r.Register(NativeTypeValue(tamrixcore::TextureEntity::Type()),
-             {[](const Value&) { return Value("DEVICE_CAPTURE"); }, &Unchanged, &Unchanged, &CreateTexture},
+             {[](const Value&) { return Value("DEVICE_CAPTURE"); }, &Unchanged, &Unchanged,
+              [&files](const Value&, const Value& metadata, const value::Values& more) {
+                return CreateTexture(files, metadata, more);
+              }},
              Value(c.BlueTextureEntity));
 }
 
@@ -137,8 +156,9 @@ void RegisterBuiltinTypes(BlueRtti& registry, runtime::Runtime& rt) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const BlueMarkers& markers = rt.Get<BlueMarkers>();
   RegisterValueTypes(registry, c, rt.Get<value::ClassTable>());
-  RegisterDescriptorTypes(registry, c);
-  RegisterEntityTypes(registry, c);
+  corelib::IFileSystem& files = rt.Get<corelib::IFileSystem>();
+  RegisterDescriptorTypes(registry, c, files);
+  RegisterEntityTypes(registry, c, files);
   RegisterMarkerTypes(registry, c, markers);
   RegisterReferenceTypes(registry, c, markers);
   RegisterClassTypes(registry, c, markers);

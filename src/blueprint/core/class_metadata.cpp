@@ -47,16 +47,16 @@ core::Json NodeOf(const value::Table& entry) {
   return node;
 }
 
-std::optional<core::Json> DefaultNode(const value::Value& value) {
+std::optional<core::Json> DefaultNode(core::bundle::BundleSystem& bundles, const value::Value& value) {
   if (value.isAbsent()) return std::nullopt;
   value::TablePtr container = value::Table::Make();
-  runtime::Current().Get<core::bundle::BundleSystem>()._SerializeTraverseNode(value, {}, {}, container);
+  bundles._SerializeTraverseNode(value, {}, {}, container);
   const value::Table* first = container->rawget(1).tablePointer();
   if (!first) return std::nullopt;
   return NodeOf(*first);
 }
 
-core::Json ArgumentsOf(const value::Table& list) {
+core::Json ArgumentsOf(core::bundle::BundleSystem& bundles, const value::Table& list) {
   core::Json entries = core::Json::array();
   for (std::int64_t i = 1; i <= list.length(); ++i) {
     const value::Value param = list.rawget(i);
@@ -65,7 +65,8 @@ core::Json ArgumentsOf(const value::Table& list) {
     for (const core::MemberEntry& member : core::mpairs(param)) {
       const std::string name = value::ToText(member.name);
       if (name == "default_value") {
-        if (std::optional<core::Json> node = DefaultNode(member.value)) entry[name] = std::move(*node);
+        if (std::optional<core::Json> node = DefaultNode(bundles, member.value))
+          entry[name] = std::move(*node);
       } else {
         entry[name] = value::ToText(member.value);
       }
@@ -161,25 +162,26 @@ core::Json ClassMetadata::ToFile() const {
 std::optional<ClassMetadata> BlueprintClassInfoToJson(const value::Value& rootNode) {
   std::shared_ptr<BluePrint> blueprint = RootBlueprint(rootNode);
   if (!blueprint) return std::nullopt;
+  core::bundle::BundleSystem& bundles = blueprint->OwnRuntime().Get<core::bundle::BundleSystem>();
   ClassMetadata out{value::ToText(blueprint->GetClassId()), blueprint->GetClassName(), core::Json::object()};
   core::Json functions = core::Json::array(), events = core::Json::array(), dispatchers = core::Json::array();
   for (const auto& [uid, entry] : *blueprint->GetBlueFtnList())
     if (auto function = std::dynamic_pointer_cast<BlueFunction>(entry.asTable()))
       functions.push_back({{"funcName", function->GetName()},
                            {"funcUid", function->GetFuncId()},
-                           {"inputInfos", ArgumentsOf(*function->GetInputInfo())},
-                           {"outputInfos", ArgumentsOf(*function->GetOutputInfo())}});
+                           {"inputInfos", ArgumentsOf(bundles, *function->GetInputInfo())},
+                           {"outputInfos", ArgumentsOf(bundles, *function->GetOutputInfo())}});
   for (const BlueNodePtr& node : blueprint->GetCustomEventNodes())
     if (auto event = std::dynamic_pointer_cast<CustomEventNode>(node))
       events.push_back({{"name", event->GetDisplayName()},
                         {"eventName", event->GetEventName().value_or("")},
                         {"uid", event->GetUid()},
-                        {"inputInfos", ArgumentsOf(*event->GetInputInfo())}});
+                        {"inputInfos", ArgumentsOf(bundles, *event->GetInputInfo())}});
   for (const auto& [uid, entry] : *blueprint->GetEventDispatchers())
     if (auto dispatcher = std::dynamic_pointer_cast<BlueEventDispatcher>(entry.asTable()))
       dispatchers.push_back({{"name", dispatcher->GetName()},
                              {"uid", dispatcher->GetUid()},
-                             {"inputInfos", ArgumentsOf(*dispatcher->GetInputInfo())}});
+                             {"inputInfos", ArgumentsOf(bundles, *dispatcher->GetInputInfo())}});
   if (!functions.empty()) out.clsInfo["ftnArray"] = std::move(functions);
   if (!events.empty()) out.clsInfo["eventArray"] = std::move(events);
   if (!dispatchers.empty()) out.clsInfo["dispatcherArray"] = std::move(dispatchers);
@@ -214,7 +216,7 @@ void ArgInfo::RegisterPrefab(const core::Json& entry) {
     defaultValue = {};
     core::WARNING("arg_info name:" + name + " default is nil");
   }
-  auto [base, array] = runtime::Current().Get<BlueRtti>().GetRtti(value::Value(baseRttiName), isArray);
+  auto [base, array] = Types().GetRtti(value::Value(baseRttiName), isArray);
   baseRtti = base;
   rtti = isArray ? array : base;
 }

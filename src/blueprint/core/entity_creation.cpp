@@ -1,5 +1,4 @@
 #include "blueprint/core/entity_creation.h"
-#include "runtime/runtime.h"
 
 #include <memory>
 #include <optional>
@@ -14,15 +13,15 @@ namespace glimmora::blueprint {
 
 namespace {
 
-std::optional<std::string> Assembled(const value::Value& path) {
+std::optional<std::string> Assembled(corelib::IFileSystem& files, const value::Value& path) {
   if (path.isAbsent()) return std::nullopt;
-  return runtime::Current().Get<corelib::IFileSystem>().PathAssembly(value::ToText(path));
+  return files.PathAssembly(value::ToText(path));
 }
 
 }  // namespace
 
-value::Value CreateMaterial(const value::Value&, const value::Value& metadata, const value::Values&) {
-  std::optional<std::string> path = Assembled(metadata);
+value::Value CreateMaterial(corelib::IFileSystem& files, const value::Value& metadata) {
+  std::optional<std::string> path = Assembled(files, metadata);
   if (!path) return {};
   auto material = std::make_shared<tamrixcore::MaterialEntity>();
   material->PushMetadata(std::make_shared<tamrixcore::PathMetadata>(*path));
@@ -31,8 +30,9 @@ value::Value CreateMaterial(const value::Value&, const value::Value& metadata, c
   return value::Value(material);
 }
 
-value::Value CreateTexture(const value::Value&, const value::Value& metadata, const value::Values& more) {
-  std::optional<std::string> path = Assembled(metadata);
+value::Value CreateTexture(corelib::IFileSystem& files, const value::Value& metadata,
+                           const value::Values& more) {
+  std::optional<std::string> path = Assembled(files, metadata);
   if (!path) return {};
   return value::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path),
                                                 BlueUtility::TextureSettings::FromValues(more)));

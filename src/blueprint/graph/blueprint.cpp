@@ -1,4 +1,8 @@
 #include "blueprint/graph/blueprint.h"
+
+#include <memory>
+#include <stdexcept>
+
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/node_classes.h"
 #include "core/script_class.h"
@@ -89,11 +93,12 @@ void DefineDependencyOperations(value::ClassRecord& cls) {
 }  // namespace
 
 value::ClassPtr BluePrint::Class() {
-  return RegisteredOr("BluePrint", [](value::ClassTable& classes) {
+  return RegisteredOr("BluePrint", [](runtime::Runtime& runtime) {
     // Made by type name (a bundle's blueprint record), the blueprint sets up its graph as Make does.
     value::ClassPtr cls =
-        core::DefineClass<BluePrint>(core::OrvelBehavior::Class(classes), "BluePrint",
-                                     [](BluePrint& self, const value::Values&) { self.Init(); });
+        core::DefineClass<BluePrint>(core::OrvelBehavior::Class(runtime.Get<value::ClassTable>()),
+                                     "BluePrint", [](BluePrint& self, const value::Values&) { self.Init(); });
+    cls->setFactory([&runtime] { return std::make_shared<BluePrint>(runtime); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineClassOperations(*cls);
     DefineDependencyOperations(*cls);
@@ -106,7 +111,8 @@ std::shared_ptr<BluePrint> BluePrint::Make() {
 }
 
 runtime::Runtime& BluePrint::OwnRuntime() const {
-  return runtime_ ? *runtime_ : runtime::Current();
+  if (!runtime_) throw std::logic_error("BluePrint: made without its class record");
+  return *runtime_;
 }
 
 BlueRtti& BluePrint::TypeRegistry() const {
@@ -114,9 +120,7 @@ BlueRtti& BluePrint::TypeRegistry() const {
 }
 
 void BluePrint::Init() {
-  // A blueprint is made by a script or a bundle of the current runtime, and works with its services.
-  runtime_ = &OwnRuntime();
-  runtime::Runtime& rt = *runtime_;
+  runtime::Runtime& rt = OwnRuntime();
   BlueSingle& single = rt.Get<BlueSingle>();
   single.init();
   rt.Get<BlueNodeClasses>().InstallLibrary(rt);

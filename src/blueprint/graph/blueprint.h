@@ -53,6 +53,10 @@ struct EventEntry {
 
 class BluePrint : public core::OrvelBehavior {
  public:
+  // Made through the class record (or one extending it), which hands it the record's runtime.
+  BluePrint() = default;
+  explicit BluePrint(runtime::Runtime& runtime) : runtime_(&runtime) {}
+
   // The class record, registered as "BluePrint" once per type registry.
   static value::ClassPtr Class();
   static std::shared_ptr<BluePrint> Make();
@@ -272,8 +276,7 @@ class BluePrint : public core::OrvelBehavior {
   std::string currentEventName;
 
   void Init();
-  // The runtime the blueprint was set up in (Init): its services serve the blueprint's operations.
-  // A blueprint not set up yet works with the current runtime's.
+  // The runtime whose class record made the blueprint: its services serve the blueprint's operations.
   runtime::Runtime& OwnRuntime() const;
   bool GetBound(std::string_view name, value::Value& out) const override;
   bool SetBound(std::string_view name, const value::Value& value) override;

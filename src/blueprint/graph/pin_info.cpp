@@ -1,4 +1,8 @@
 #include "blueprint/graph/pin_info.h"
+
+#include <memory>
+#include <stdexcept>
+
 #include "core/script_class.h"
 #include "runtime/runtime.h"
 
@@ -38,10 +42,11 @@ value::Value Optional(const std::optional<T>& value) {
 }  // namespace
 
 value::ClassPtr BluePinInfo::Class() {
-  return RegisteredOr("BluePinInfo", [] {
+  return RegisteredOr("BluePinInfo", [](runtime::Runtime& runtime) {
     value::ClassPtr cls =
         core::DefineClass<BluePinInfo>(core::ObjectClass(), "BluePinInfo",
                                        [](BluePinInfo& self, const value::Values& args) { self.Init(args); });
+    cls->setFactory([&types = runtime.Get<BlueRtti>()] { return std::make_shared<BluePinInfo>(types); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     core::Describe<BluePinInfo>(*cls).Method("_OnDeserialize",
                                              [](BluePinInfo& self) { self._OnDeserialize(); });
@@ -95,13 +100,17 @@ bool BluePinInfo::GetIsArray() const {
   return AnswerIsArray(info_.rtti).value_or(false);
 }
 
+BlueRtti& BluePinInfo::Types() const {
+  if (!types_) throw std::logic_error("BluePinInfo: made without its class record");
+  return *types_;
+}
+
 std::string BluePinInfo::GetBaseRttiName() const {
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
-  return registry.GetRealTypeName(GetIsArray() ? ElementTypeOf(info_.rtti) : info_.rtti);
+  return Types().GetRealTypeName(GetIsArray() ? ElementTypeOf(info_.rtti) : info_.rtti);
 }
 
 void BluePinInfo::_OnDeserialize() {
-  auto [type, arrayType] = runtime::Current().Get<BlueRtti>().GetRtti(value::Value(baseRttiName_), isArray_);
+  auto [type, arrayType] = Types().GetRtti(value::Value(baseRttiName_), isArray_);
   info_.rtti = isArray_ ? arrayType : type;
 }
 

@@ -17,6 +17,8 @@
 
 namespace glimmora::blueprint {
 
+class BlueRtti;
+
 struct PinInfo {
   std::int64_t pinType = 0;
   std::int64_t argId = 0;
@@ -45,6 +47,10 @@ inline PinInfoPtr MakePinInfo(std::int64_t pinType, std::int64_t argId, value::V
 
 class BluePinInfo : public value::Object {
  public:
+  // Made through the class record, which hands it its runtime's type registry.
+  BluePinInfo() = default;
+  explicit BluePinInfo(BlueRtti& types) : types_(&types) {}
+
   // The class record, registered as "BluePinInfo" once per type registry.
   static value::ClassPtr Class();
   // Every argument is optional (absent values take the defaults of the stored form).
@@ -76,6 +82,9 @@ class BluePinInfo : public value::Object {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
+  BlueRtti& Types() const;
+
+  BlueRtti* types_ = nullptr;
   PinInfo info_;
   std::string baseRttiName_;
   bool isArray_ = false;

@@ -1,5 +1,8 @@
 #include "blueprint/members/arg_info.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/registered_class.h"
 #include "blueprint/core/type_queries.h"
@@ -30,8 +33,9 @@ std::string TextOr(const value::Value& value) {
 }  // namespace
 
 value::ClassPtr ArgInfo::Class() {
-  return RegisteredOr("ArgInfo", [] {
+  return RegisteredOr("ArgInfo", [](runtime::Runtime& runtime) {
     value::ClassPtr cls = core::DefineClass<ArgInfo>(core::ObjectClass(), "ArgInfo");
+    cls->setFactory([&types = runtime.Get<BlueRtti>()] { return std::make_shared<ArgInfo>(types); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefineGetter(*cls, "GetRtti", &ArgInfo::rtti);
     DefineGetter(*cls, "GetDefault", &ArgInfo::defaultValue);
@@ -39,6 +43,11 @@ value::ClassPtr ArgInfo::Class() {
     DefineGetter(*cls, "GetTips", &ArgInfo::tips);
     return cls;
   });
+}
+
+BlueRtti& ArgInfo::Types() const {
+  if (!types_) throw std::logic_error("ArgInfo: made without its class record");
+  return *types_;
 }
 
 std::shared_ptr<ArgInfo> ArgInfo::Make() {
@@ -67,12 +76,12 @@ void ArgInfo::ChangeRtti(const value::Value& type, value::Value defaultOfType) {
   if (type.isAbsent()) throw value::Error("ArgInfo:ChangeRtti rtti is nil");
   // Only types without a default of their own (scene-object references, blueprint classes) may leave
   // an input without one.
-  if (isInput && defaultOfType.isAbsent() && !runtime::Current().Get<BlueRtti>().GetDefault(type).isAbsent())
+  if (isInput && defaultOfType.isAbsent() && !Types().GetDefault(type).isAbsent())
     throw value::Error("assertion failed! ArgInfo:ChangeRtti default is needed for input");
   rtti = type;
   isArray = AnswerIsArray(type).value_or(false);
   baseRtti = isArray ? ElementTypeOf(type) : type;
-  baseRttiName = runtime::Current().Get<BlueRtti>().GetRealTypeName(baseRtti);
+  baseRttiName = Types().GetRealTypeName(baseRtti);
   defaultValue = std::move(defaultOfType);
 }
 

@@ -14,9 +14,14 @@
 namespace glimmora::blueprint {
 
 class BlueFunctionPinInfo;
+class BlueRtti;
 
 class ArgInfo : public value::Object {
  public:
+  // Made through the class record, which hands it its runtime's type registry.
+  ArgInfo() = default;
+  explicit ArgInfo(BlueRtti& types) : types_(&types) {}
+
   // The class record, registered as "ArgInfo" once per type registry.
   static value::ClassPtr Class();
   static std::shared_ptr<ArgInfo> Make();
@@ -49,6 +54,12 @@ class ArgInfo : public value::Object {
 
   bool GetBound(std::string_view field, value::Value& out) const override;
   bool SetBound(std::string_view field, const value::Value& value) override;
+
+  // The type registry of the runtime whose class record made the declaration.
+  BlueRtti& Types() const;
+
+ private:
+  BlueRtti* types_ = nullptr;
 };
 using ArgInfoPtr = std::shared_ptr<ArgInfo>;
 

@@ -25,8 +25,9 @@ value::TablePtr TableOr(const value::Value& value) {
 }  // namespace
 
 value::ClassPtr BlueFunction::Class() {
-  return RegisteredOr("BlueFunction", [] {
+  return RegisteredOr("BlueFunction", [](runtime::Runtime& runtime) {
     value::ClassPtr cls = core::DefineBehavior<BlueFunction>("BlueFunction", BluePrint::Class());
+    cls->setFactory([&runtime] { return std::make_shared<BlueFunction>(runtime); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     core::Describe<BlueFunction>(*cls)
         .Method("_OnAwake", [](BlueFunction& self, const value::Value& host) { self.AwakeWith(host); })

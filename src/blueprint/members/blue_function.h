@@ -23,6 +23,7 @@ inline constexpr std::string_view kFuncOutputNodePath = "bluecore.functioncore.f
 
 class BlueFunction : public BluePrint, public ParamOwner {
  public:
+  using BluePrint::BluePrint;
   // The class record, registered as "BlueFunction" once per type registry.
   static value::ClassPtr Class();
   // A member function of `owner` (none for a global function of a library).

@@ -29,12 +29,13 @@ void Fail(std::string* failure, const char* text) {
 }  // namespace
 
 value::ClassPtr BlueScene::Class() {
-  return RegisteredOr("BlueScene", [] {
+  return RegisteredOr("BlueScene", [](runtime::Runtime& runtime) {
     value::ClassPtr cls = core::DefineClass<BlueScene>(BluePrint::Class(), "BlueScene",
                                                        [](BlueScene& self, const value::Values&) {
                                                          self.Init();
                                                          core::WARNING("BlueScene created");
                                                        });
+    cls->setFactory([&runtime] { return std::make_shared<BlueScene>(runtime); });
     core::MemberRegister(cls, "_libMap");
     // The load's compile pass and the component reach the scene blueprint by these names.
     core::Describe<BlueScene>(*cls)

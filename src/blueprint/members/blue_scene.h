@@ -18,6 +18,7 @@ namespace glimmora::blueprint {
 
 class BlueScene : public BluePrint {
  public:
+  using BluePrint::BluePrint;
   // The class record, registered as "BlueScene" once per type registry.
   static value::ClassPtr Class();
   // A new scene blueprint: an empty library map; logs "BlueScene created".

@@ -1,5 +1,8 @@
 #include "blueprint/members/function_pin_info.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/builtin_types.h"
 #include "blueprint/core/registered_class.h"
@@ -24,10 +27,6 @@ std::string TextOr(const value::Value& value) {
   return text ? *text : std::string();
 }
 
-BlueRtti& Registry() {
-  return runtime::Current().Get<BlueRtti>();
-}
-
 value::Value Descriptor(const value::ClassPtr& cls, const value::Values& args = {}) {
   return value::Value(core::Construct(cls, args));
 }
@@ -44,10 +43,10 @@ value::TablePtr CopyOfList(const value::Value& list) {
 }
 
 // The stored members in order, with the descriptor each is read and written through.
-void RegisterStoredMembers(const value::ClassPtr& cls) {
+void RegisterStoredMembers(const value::ClassPtr& cls, BlueRtti& types) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
-  value::FunctionPtr choices = value::MakeFunction("GetComboData", [](const value::Values&) {
-    return value::Values{value::Value(Registry().GetComboData())};
+  value::FunctionPtr choices = value::MakeFunction("GetComboData", [&types](const value::Values&) {
+    return value::Values{value::Value(types.GetComboData())};
   });
   core::MemberRegister(cls, "name", Descriptor(c.StringType));
   core::MemberRegister(cls, "base_rtti_name", Descriptor(c.ComboType, {value::Value(choices)}));
@@ -73,14 +72,21 @@ void DefineMethods(const value::ClassPtr& cls) {
 }  // namespace
 
 value::ClassPtr BlueFunctionPinInfo::Class() {
-  return RegisteredOr("BlueFunctionPinInfo", [] {
+  return RegisteredOr("BlueFunctionPinInfo", [](runtime::Runtime& runtime) {
+    BlueRtti& types = runtime.Get<BlueRtti>();
     value::ClassPtr cls = core::DefineClass<BlueFunctionPinInfo>(
         core::ObjectClass(), "BlueFunctionPinInfo",
         [](BlueFunctionPinInfo& self, const value::Values& args) { self.Init(args); });
-    RegisterStoredMembers(cls);
+    cls->setFactory([&types] { return std::make_shared<BlueFunctionPinInfo>(types); });
+    RegisterStoredMembers(cls, types);
     DefineMethods(cls);
     return cls;
   });
+}
+
+BlueRtti& BlueFunctionPinInfo::Types() const {
+  if (!types_) throw std::logic_error("BlueFunctionPinInfo: made without its class record");
+  return *types_;
 }
 
 std::shared_ptr<BlueFunctionPinInfo> BlueFunctionPinInfo::Make(const value::Value& type, bool isArray) {
@@ -109,8 +115,8 @@ void BlueFunctionPinInfo::Init(const value::Values& args) {
     isArray_ = array;
   } else {
     isArray_ = array || AnswerIsArray(type).value_or(false);
-    baseRttiName_ = Registry().GetRealTypeName(
-        isArray_ && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
+    baseRttiName_ =
+        Types().GetRealTypeName(isArray_ && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
   }
   _RedefineDefault();
 }
@@ -118,18 +124,18 @@ void BlueFunctionPinInfo::Init(const value::Values& args) {
 bool BlueFunctionPinInfo::DefaultIsAbsent() const {
   if (isArray_) return false;
   if (IsClassType(baseRtti_)) return true;
-  return Registry().GetTypeInfo(baseRtti_) == value::Value(core::types::ScriptTypes().ReferenceType);
+  return Types().GetTypeInfo(baseRtti_) == value::Value(core::types::ScriptTypes().ReferenceType);
 }
 
 value::Value BlueFunctionPinInfo::MakeDefaultDescriptor() const {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   if (isArray_ || DefaultIsAbsent()) return Descriptor(c.BaseType);
-  if (value::ClassPtr cls = Registry().GetTypeInfo(baseRtti_).asClass()) return Descriptor(cls);
+  if (value::ClassPtr cls = Types().GetTypeInfo(baseRtti_).asClass()) return Descriptor(cls);
   return {};
 }
 
 bool BlueFunctionPinInfo::_RedefineDefault() {
-  auto [element, array] = Registry().GetRtti(value::Value(baseRttiName_), isArray_);
+  auto [element, array] = Types().GetRtti(value::Value(baseRttiName_), isArray_);
   if (element.isAbsent()) return false;  // logged by the registry
   baseRtti_ = element;
   if (isArray_) {
@@ -139,7 +145,7 @@ bool BlueFunctionPinInfo::_RedefineDefault() {
     if (DefaultIsAbsent())
       default_ = value::Value();
     else if (created_ || default_.isAbsent())
-      default_ = Registry().GetDefault(element);
+      default_ = Types().GetDefault(element);
     rtti_ = element;
   }
   const value::Value descriptor = MakeDefaultDescriptor();
@@ -214,7 +220,7 @@ bool BlueFunctionPinInfo::_SetIsArray(bool isArray) {
 void BlueFunctionPinInfo::ChangeRtti(const value::Value& type, bool isArray) {
   const bool array = isArray || AnswerIsArray(type).value_or(false);
   std::string name =
-      Registry().GetRealTypeName(array && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
+      Types().GetRealTypeName(array && AnswerIsArray(type).value_or(false) ? ElementTypeOf(type) : type);
   if (name == baseRttiName_ && array == isArray_) return;
   std::string previousName = std::exchange(baseRttiName_, std::move(name));
   const bool previousArray = std::exchange(isArray_, array);

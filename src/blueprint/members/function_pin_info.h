@@ -17,6 +17,7 @@
 namespace glimmora::blueprint {
 
 class BlueFunctionPinInfo;
+class BlueRtti;
 
 // What owns parameters: it hears of every change made to one of them.
 class ParamOwner {
@@ -55,6 +56,10 @@ class ParamListeners {
 
 class BlueFunctionPinInfo : public value::Object {
  public:
+  // Made through the class record, which hands it its runtime's type registry.
+  BlueFunctionPinInfo() = default;
+  explicit BlueFunctionPinInfo(BlueRtti& types) : types_(&types) {}
+
   // The class record, registered as "BlueFunctionPinInfo" once per type registry.
   static value::ClassPtr Class();
   // A parameter of a type (a type record or a registry key) and array flag.
@@ -111,6 +116,7 @@ class BlueFunctionPinInfo : public value::Object {
   bool SetBound(std::string_view name, const value::Value& value) override;
 
  private:
+  BlueRtti& Types() const;
   void Tell(std::int64_t property, const value::Value& value);
   value::Value MakeDefaultDescriptor() const;
   bool DefaultIsAbsent() const;
@@ -120,6 +126,7 @@ class BlueFunctionPinInfo : public value::Object {
   bool isArray_ = false, input_ = true, isRef_ = false, created_ = false;
   std::int64_t argUid_ = 0;
   std::weak_ptr<ParamOwner> owner_;
+  BlueRtti* types_ = nullptr;
 };
 using BlueFunctionPinInfoPtr = std::shared_ptr<BlueFunctionPinInfo>;
 

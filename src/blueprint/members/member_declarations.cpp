@@ -66,7 +66,7 @@ void MemberDeclaration::InfoChange(std::int64_t position, std::int64_t property,
   if (ArgInfoPtr arg = ArgAt(ListOf(input), position)) {
     if (property == blueprint_defined::FuncInfoProp::Name) arg->ChangeName(TextOr(value));
     if (property == blueprint_defined::FuncInfoProp::BaseType)
-      arg->ChangeRtti(value, runtime::Current().Get<BlueRtti>().GetDefault(value));
+      arg->ChangeRtti(value, arg->Types().GetDefault(value));
     if (property == blueprint_defined::FuncInfoProp::Value) arg->ChangeDefault(value);
   }
   refactors_.Tell([&](ParamListener& l) { l.InfoChange(position, property, value, input); });

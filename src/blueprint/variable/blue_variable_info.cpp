@@ -59,10 +59,11 @@ std::string TextOf(const value::Value& value, std::string_view fallback) {
 }  // namespace
 
 value::ClassPtr BlueVariableInfo::Class() {
-  return RegisteredOr("BlueVariableInfo", [] {
+  return RegisteredOr("BlueVariableInfo", [](runtime::Runtime& runtime) {
     value::ClassPtr cls = core::DefineClass<BlueVariableInfo>(
         core::ObjectClass(), "BlueVariableInfo",
         [](BlueVariableInfo& self, const value::Values& args) { self.Init(args); });
+    cls->setFactory([&runtime] { return std::make_shared<BlueVariableInfo>(runtime); });
     for (std::string_view name : kStored) core::MemberRegister(cls, name);
     DefOperations(cls);
     return cls;

@@ -41,6 +41,10 @@ class VariableObserver {
 
 class BlueVariableInfo : public value::Object {
  public:
+  // Made through the class record, which hands it the record's runtime.
+  BlueVariableInfo() = default;
+  explicit BlueVariableInfo(runtime::Runtime& runtime) : runtime_(&runtime) {}
+
   // The class record, registered as "BlueVariableInfo" once per type registry.
   static value::ClassPtr Class();
   // (owning graph, element type name, array flag, id, private flag, constant flag, final flag, tip,
@@ -110,10 +114,11 @@ class BlueVariableInfo : public value::Object {
   void ResetOverride();
   bool OverrideIsStale() const;
   bool PrefabEditorOpen() const;
-  // The runtime of the owning blueprint (the current runtime while the variable has no owner).
+  // The runtime of the owning blueprint (while the variable has none, that of its class record).
   runtime::Runtime& OwnRuntime() const;
 
   std::weak_ptr<value::Table> owner_;
+  runtime::Runtime* runtime_ = nullptr;
   std::string name_ = "n/a", varName_ = "n/a";
   value::Value baseRttiName_;
   bool isArray_ = false, isPrivate_ = true;

@@ -1,4 +1,6 @@
 // BlueVariableInfo: the default's type and member descriptors, array elements and the load steps.
+#include <stdexcept>
+
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/editor_mode.h"
 #include "blueprint/core/markers.h"
@@ -93,7 +95,8 @@ value::Value BlueVariableInfo::MakeDefaultTypeInfo() {
 
 runtime::Runtime& BlueVariableInfo::OwnRuntime() const {
   if (auto graph = std::dynamic_pointer_cast<BluePrint>(owner_.lock())) return graph->OwnRuntime();
-  return runtime::Current();
+  if (!runtime_) throw std::logic_error("BlueVariableInfo: made without its class record");
+  return *runtime_;
 }
 
 bool BlueVariableInfo::PrefabEditorOpen() const {

@@ -4,6 +4,7 @@
 #include "blueprint/core/entity_creation.h"
 #include "blueprint/core/markers.h"
 #include "blueprint/core/type_queries.h"
+#include "blueprint/graph/blue_node.h"
 #include "blueprint/utility/blue_utility.h"
 #include "blueprint_nodes/material/material_parameter_nodes.h"
 #include "blueprint_nodes/mathfunction/maths_values.h"
@@ -13,6 +14,7 @@
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -43,9 +45,9 @@ void CreateRenderTarget(BlueNode&, const value::Values& args, value::Values& out
   if (tx::TexturePtr colour = target->GetAttachment(tx::TA_COLOR_0)) outputs[1] = Value(colour);
 }
 
-void CreateMat(BlueNode&, const value::Values& args, value::Values& outputs) {
+void CreateMat(BlueNode& node, const value::Values& args, value::Values& outputs) {
   outputs.clear();
-  Value material = CreateMaterial({}, InputAt(args, 1), {});
+  Value material = CreateMaterial(node.OwnRuntime().Get<corelib::IFileSystem>(), InputAt(args, 1));
   if (!material.isAbsent()) outputs = {std::move(material)};
 }
 
@@ -62,7 +64,7 @@ Value TexturePathOf(BlueNode& node, const value::Values& args) {
 
 void CreateTex2D(BlueNode& node, const value::Values& args, value::Values& outputs) {
   outputs.clear();
-  Value texture = CreateTexture({}, TexturePathOf(node, args), {});
+  Value texture = CreateTexture(node.OwnRuntime().Get<corelib::IFileSystem>(), TexturePathOf(node, args), {});
   if (!texture.isAbsent()) outputs = {std::move(texture)};
 }
 
@@ -70,7 +72,8 @@ void CreateTex2DDetail(BlueNode& node, const value::Values& args, value::Values&
   outputs.clear();
   value::Values settings = {value::Int(tx::TT_TEXTURE2D)};
   for (std::int64_t argId = 2; argId <= 10; ++argId) settings.push_back(InputAt(args, argId));
-  Value texture = CreateTexture({}, TexturePathOf(node, args), settings);
+  Value texture =
+      CreateTexture(node.OwnRuntime().Get<corelib::IFileSystem>(), TexturePathOf(node, args), settings);
   if (!texture.isAbsent()) outputs = {std::move(texture)};
 }
 
@@ -104,7 +107,7 @@ void GetMat(BlueNode& node, const value::Values& args, value::Values& outputs) {
 void SetMat(BlueNode& node, const value::Values& args, value::Values& outputs) {
   outputs.clear();
   Value given = InputAt(args, 3);
-  if (given.isString()) given = CreateMaterial({}, given, {});
+  if (given.isString()) given = CreateMaterial(node.OwnRuntime().Get<corelib::IFileSystem>(), given);
   std::shared_ptr<tx::RenderComponent> render = RenderOf(InputAt(args, 1));
   if (!render) {
     node.errorWarning = "can not find RenderComponent";

@@ -8,6 +8,7 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 namespace {
@@ -82,7 +83,7 @@ value::Values SetTextureCube::_OnUpdate(const value::Values& args) {
     errorWarning = "nil input texture";
     return {};
   }
-  if (texture.isString()) texture = CreateTexture({}, texture, {});
+  if (texture.isString()) texture = CreateTexture(OwnRuntime().Get<corelib::IFileSystem>(), texture, {});
   if (!IsCube(texture)) {
     errorWarning = "input texture isnt TEXTURE CUBE";
     return {};
