@@ -4,11 +4,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-Add::Add(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+Add::Add(Node a, Node b) : BinaryOperator(std::move(a), std::move(b)) {}
 
-Tensor Add::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  return values[0] + values[1];
+Tensor Add::Of(const Tensor& a, const Tensor& b) {
+  return a + b;
 }
 
 Jacobian Add::Derivative(const Tensor& value, int operand) {

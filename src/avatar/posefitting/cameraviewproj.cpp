@@ -19,7 +19,7 @@ int PointRows(const Tensor& points) {
 }  // namespace
 
 CameraVeiwProj::CameraVeiwProj(double fx, double fy, double cx, double cy, Node points)
-    : Operator({std::move(points)}),
+    : UnaryOperator(std::move(points)),
       fx_(fx),
       fy_(fy),
       intrinsics_(Tensor::Of({{fx, 0, 0}, {0, fy, 0}, {cx, cy, 1}})) {}
@@ -63,9 +63,8 @@ double CameraVeiwProj::DYZ(double, double y, double z) const {
   return -fy_ * y / (z * z);
 }
 
-Tensor CameraVeiwProj::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  return Proj(values[0]);
+Tensor CameraVeiwProj::Of(const Tensor& points) {
+  return Proj(points);
 }
 
 Jacobian CameraVeiwProj::Derivative(const Tensor& value, int operand) {

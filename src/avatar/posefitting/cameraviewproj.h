@@ -11,7 +11,7 @@
 
 namespace glimmora::avatar::posefitting {
 
-class CameraVeiwProj : public Operator {
+class CameraVeiwProj : public UnaryOperator {
  public:
   CameraVeiwProj(double fx, double fy, double cx, double cy, Node points);
 
@@ -26,7 +26,7 @@ class CameraVeiwProj : public Operator {
   double DXZ(double x, double y, double z) const;
   double DYZ(double x, double y, double z) const;
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& points) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "CameraVeiwProj"; }
 

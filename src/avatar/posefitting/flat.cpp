@@ -4,11 +4,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-Flat::Flat(Node x) : Operator({std::move(x)}) {}
+Flat::Flat(Node x) : UnaryOperator(std::move(x)) {}
 
-Tensor Flat::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  return values[0].Flatten();
+Tensor Flat::Of(const Tensor& x) {
+  return x.Flatten();
 }
 
 Jacobian Flat::Derivative(const Tensor& value, int operand) {

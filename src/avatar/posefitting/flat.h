@@ -5,11 +5,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Flat : public Operator {
+class Flat : public UnaryOperator {
  public:
   explicit Flat(Node x);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& x) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Flat"; }
 };

@@ -7,7 +7,7 @@
 namespace glimmora::avatar::posefitting {
 
 Length::Length(Node positions, std::vector<std::pair<int, int>> pairs)
-    : Operator({std::move(positions)}), pairs_(std::move(pairs)) {
+    : UnaryOperator(std::move(positions)), pairs_(std::move(pairs)) {
   const Tensor* held = paramcache[0]->Cached();
   coordinates_ = (held ? *held : paramcache[0]->R()).Elements();
   pairs_count_ = static_cast<int>(pairs_.size());
@@ -19,12 +19,11 @@ Length::Length(Node positions, std::vector<std::pair<int, int>> pairs)
   lengths_ = Tensor({pairs_count_});
 }
 
-Tensor Length::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  if (values[0].Elements() != coordinates_)
-    throw value::Error("Length: " + std::to_string(values[0].Elements()) + " coordinates, not " +
+Tensor Length::Of(const Tensor& positions) {
+  if (positions.Elements() != coordinates_)
+    throw value::Error("Length: " + std::to_string(positions.Elements()) + " coordinates, not " +
                        std::to_string(coordinates_));
-  const double* p = values[0].Data();
+  const double* p = positions.Data();
   for (int i = 0; i < pairs_count_; ++i) {
     const int a = pairs_[static_cast<std::size_t>(i)].first - 1,
               b = pairs_[static_cast<std::size_t>(i)].second - 1;

@@ -15,14 +15,14 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Length : public Operator {
+class Length : public UnaryOperator {
  public:
   Length(Node positions, std::vector<std::pair<int, int>> pairs);
 
   int Coordinates() const { return coordinates_; }  // K·3, from the operand at construction
   int Pairs() const { return pairs_count_; }        // m
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& positions) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Length"; }
 

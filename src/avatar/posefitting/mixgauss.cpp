@@ -7,13 +7,12 @@
 namespace glimmora::avatar::posefitting {
 
 MixGauss::MixGauss(std::shared_ptr<GaussianMixtureModel> model, Node pose)
-    : Operator({std::move(pose)}), model_(std::move(model)) {
+    : UnaryOperator(std::move(pose)), model_(std::move(model)) {
   if (!model_) throw value::Error("MixGauss: no model");
 }
 
-Tensor MixGauss::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  return model_->MinAPriori(values[0].Reshape({1, values[0].Elements()})).residual;
+Tensor MixGauss::Of(const Tensor& pose) {
+  return model_->MinAPriori(pose.Reshape({1, pose.Elements()})).residual;
 }
 
 Jacobian MixGauss::Derivative(const Tensor& value, int operand) {

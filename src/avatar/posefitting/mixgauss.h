@@ -11,13 +11,13 @@
 
 namespace glimmora::avatar::posefitting {
 
-class MixGauss : public Operator {
+class MixGauss : public UnaryOperator {
  public:
   MixGauss(std::shared_ptr<GaussianMixtureModel> model, Node pose);
 
   const GaussianMixtureModel& Model() const { return *model_; }
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& pose) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "MixGauss"; }
 

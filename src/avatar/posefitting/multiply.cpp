@@ -6,11 +6,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-Multiply::Multiply(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+Multiply::Multiply(Node a, Node b) : BinaryOperator(std::move(a), std::move(b)) {}
 
-Tensor Multiply::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  return MatMul(values[0], values[1]);
+Tensor Multiply::Of(const Tensor& a, const Tensor& b) {
+  return MatMul(a, b);
 }
 
 Jacobian Multiply::Derivative(const Tensor& value, int operand) {

@@ -6,11 +6,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Multiply : public Operator {
+class Multiply : public BinaryOperator {
  public:
   Multiply(Node a, Node b);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& a, const Tensor& b) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Multiply"; }
 };

@@ -6,11 +6,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-NumMultiply::NumMultiply(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+NumMultiply::NumMultiply(Node a, Node b) : BinaryOperator(std::move(a), std::move(b)) {}
 
-Tensor NumMultiply::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  return values[0].CMul(values[1]);
+Tensor NumMultiply::Of(const Tensor& a, const Tensor& b) {
+  return a.CMul(b);
 }
 
 Jacobian NumMultiply::Derivative(const Tensor& value, int operand) {

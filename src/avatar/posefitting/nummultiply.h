@@ -6,11 +6,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class NumMultiply : public Operator {
+class NumMultiply : public BinaryOperator {
  public:
   NumMultiply(Node a, Node b);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& a, const Tensor& b) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "NumMultiply"; }
 };

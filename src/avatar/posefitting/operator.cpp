@@ -103,4 +103,14 @@ void Operator::ExpectOperands(const std::vector<Tensor>& values, std::size_t cou
                        std::to_string(count));
 }
 
+Tensor UnaryOperator::Caculate(const std::vector<Tensor>& values) {
+  ExpectOperands(values, 1);
+  return Of(values[0]);
+}
+
+Tensor BinaryOperator::Caculate(const std::vector<Tensor>& values) {
+  ExpectOperands(values, 2);
+  return Of(values[0], values[1]);
+}
+
 }  // namespace glimmora::avatar::posefitting

@@ -1,14 +1,16 @@
 #pragma once
 // Operator: an interior node of an expression graph. It holds its operands (`paramcache`), caches its
 // value (`resultcache`, absent until first computed) and recomputes it only when it or a node below it
-// changed. Each concrete operator supplies Caculate (its value from its operands' values) and
-// Derivative (its local derivative with respect to one operand).
+// changed. Each concrete operator supplies Caculate (its value from its operands' values; an operator
+// of one or two operands supplies Of, and its base checks the count) and Derivative (its local
+// derivative with respect to one operand).
 //
 // D2(p), the derivative with respect to the leaf p: the node is read (R), the operands that are p or
 // hold p below them are found (FindDParam: one or two), and the result is the sum, over those operands,
 // of the operator's Derivative with respect to that operand times the operand's own D2(p). The base
 // names the operand by its position, so two operands of equal value each get their own rule.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "avatar/posefitting/autotensor.h"
@@ -59,6 +61,24 @@ class Operator : public AutoTensor {
   void ExpectOperands(const std::vector<Tensor>& values, std::size_t count) const;
 
   std::vector<Node> paramcache;
+};
+
+// An operator of one operand: Caculate checks that it was given one value and answers Of it.
+class UnaryOperator : public Operator {
+ public:
+  explicit UnaryOperator(Node x) : Operator({std::move(x)}) {}
+  Tensor Caculate(const std::vector<Tensor>& values) final;
+  // The node's value from its operand's value.
+  virtual Tensor Of(const Tensor& x) = 0;
+};
+
+// An operator of two operands: Caculate checks that it was given two values and answers Of them.
+class BinaryOperator : public Operator {
+ public:
+  BinaryOperator(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+  Tensor Caculate(const std::vector<Tensor>& values) final;
+  // The node's value from its operands' values, in order.
+  virtual Tensor Of(const Tensor& a, const Tensor& b) = 0;
 };
 
 }  // namespace glimmora::avatar::posefitting

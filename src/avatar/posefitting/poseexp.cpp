@@ -4,11 +4,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-PoseExp::PoseExp(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+PoseExp::PoseExp(Node a, Node b) : BinaryOperator(std::move(a), std::move(b)) {}
 
-Tensor PoseExp::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  Tensor product = values[0].CMul(values[1]);
+Tensor PoseExp::Of(const Tensor& a, const Tensor& b) {
+  Tensor product = a.CMul(b);
   Tensor exponential = product.Exp();
   product_ = std::move(product);
   exponential_ = std::move(exponential);

@@ -6,13 +6,13 @@
 
 namespace glimmora::avatar::posefitting {
 
-class PoseExp : public Operator {
+class PoseExp : public BinaryOperator {
  public:
   PoseExp(Node a, Node b);
   const Tensor& Product() const { return product_; }
   const Tensor& Exponential() const { return exponential_; }
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& a, const Tensor& b) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "PoseExp"; }
 

@@ -6,13 +6,12 @@
 
 namespace glimmora::avatar::posefitting {
 
-Power::Power(Node x, double exponent) : Operator({std::move(x)}), exponent_(exponent) {
+Power::Power(Node x, double exponent) : UnaryOperator(std::move(x)), exponent_(exponent) {
   if (exponent == 1.0) throw value::Error("useless pow");
 }
 
-Tensor Power::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  return values[0].Pow(exponent_);
+Tensor Power::Of(const Tensor& x) {
+  return x.Pow(exponent_);
 }
 
 Jacobian Power::Derivative(const Tensor& value, int) {

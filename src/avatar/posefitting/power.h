@@ -5,12 +5,12 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Power : public Operator {
+class Power : public UnaryOperator {
  public:
   Power(Node x, double exponent);
   double Exponent() const { return exponent_; }
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& x) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Power"; }
 

@@ -14,7 +14,7 @@ Tensor AsDerivative(Tensor entries, bool tomat) {
 
 }  // namespace
 
-Robustifer::Robustifer(double sigma, Node x) : Operator({std::move(x)}), sigma_(sigma) {
+Robustifer::Robustifer(double sigma, Node x) : UnaryOperator(std::move(x)), sigma_(sigma) {
   if (!(sigma > 0.0)) throw value::Error("Robustifer: sigma is a positive number");
 }
 
@@ -77,9 +77,8 @@ Tensor Robustifer::PD_X_SignedSqrt_Robustify(const Tensor& x, bool tomat) {
   return AsDerivative(outer.CMul(inner), tomat);
 }
 
-Tensor Robustifer::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  return Robustify(values[0]);
+Tensor Robustifer::Of(const Tensor& x) {
+  return Robustify(x);
 }
 
 Jacobian Robustifer::Derivative(const Tensor& value, int operand) {

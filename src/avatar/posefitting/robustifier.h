@@ -12,7 +12,7 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Robustifer : public Operator {
+class Robustifer : public UnaryOperator {
  public:
   Robustifer(double sigma, Node x);
 
@@ -31,7 +31,7 @@ class Robustifer : public Operator {
   Tensor SignedSqrt_Robustify(const Tensor& x);
   Tensor PD_X_SignedSqrt_Robustify(const Tensor& x, bool tomat);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& x) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Robustifer"; }
 

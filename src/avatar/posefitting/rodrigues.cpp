@@ -66,17 +66,16 @@ void RotationDerivativeOfVector(const double r[3], double derivative[27]) {
   }
 }
 
-Rodrigues::Rodrigues(Node r) : Operator({std::move(r)}) {}
+Rodrigues::Rodrigues(Node r) : UnaryOperator(std::move(r)) {}
 
-Tensor Rodrigues::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  ExpectVector3(values[0], Name());
+Tensor Rodrigues::Of(const Tensor& r) {
+  ExpectVector3(r, Name());
   Tensor out = Tensor::Uninitialized({3, 3});
-  const double theta = Norm(values[0]);
+  const double theta = Norm(r);
   if (theta <= kSmallAngle) {
     out = Tensor::Identity(3);
   } else {
-    RotationOfVector(values[0].Data(), out.Data());
+    RotationOfVector(r.Data(), out.Data());
   }
   return out;
 }

@@ -17,7 +17,7 @@ namespace glimmora::avatar::posefitting {
 void RotationOfVector(const double r[3], double rotation[9]);
 void RotationDerivativeOfVector(const double r[3], double derivative[27]);
 
-class Rodrigues : public Operator {
+class Rodrigues : public UnaryOperator {
  public:
   static constexpr double kSmallAngle = 1e-5;
 
@@ -28,7 +28,7 @@ class Rodrigues : public Operator {
   // diagonal and the signs from the off-diagonal entries.
   static Tensor Decompose(const Tensor& R);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& r) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Rodrigues"; }
 };

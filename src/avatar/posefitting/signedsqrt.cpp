@@ -5,12 +5,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-SignedSqrt::SignedSqrt(Node x) : Operator({std::move(x)}) {}
+SignedSqrt::SignedSqrt(Node x) : UnaryOperator(std::move(x)) {}
 
-Tensor SignedSqrt::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  Tensor out = Tensor::Uninitialized(values[0].Size());
-  const double* x = values[0].Data();
+Tensor SignedSqrt::Of(const Tensor& input) {
+  Tensor out = Tensor::Uninitialized(input.Size());
+  const double* x = input.Data();
   double* to = out.Data();
   for (int n = 0; n < out.Elements(); ++n)
     to[n] = x[n] > 0.0 ? std::sqrt(x[n]) : (x[n] < 0.0 ? -std::sqrt(-x[n]) : 0.0);

@@ -5,11 +5,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class SignedSqrt : public Operator {
+class SignedSqrt : public UnaryOperator {
  public:
   explicit SignedSqrt(Node x);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& input) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "SignedSqrt"; }
 };

@@ -4,11 +4,10 @@
 
 namespace glimmora::avatar::posefitting {
 
-Substract::Substract(Node a, Node b) : Operator({std::move(a), std::move(b)}) {}
+Substract::Substract(Node a, Node b) : BinaryOperator(std::move(a), std::move(b)) {}
 
-Tensor Substract::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  return values[0] - values[1];
+Tensor Substract::Of(const Tensor& a, const Tensor& b) {
+  return a - b;
 }
 
 Jacobian Substract::Derivative(const Tensor& value, int operand) {

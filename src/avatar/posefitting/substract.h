@@ -4,11 +4,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Substract : public Operator {
+class Substract : public BinaryOperator {
  public:
   Substract(Node a, Node b);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& a, const Tensor& b) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Substract"; }
 };

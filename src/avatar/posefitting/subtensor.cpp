@@ -8,7 +8,7 @@
 namespace glimmora::avatar::posefitting {
 
 SubTensor::SubTensor(std::vector<SubIndex> indices, Node x)
-    : Operator({std::move(x)}),
+    : UnaryOperator(std::move(x)),
       indices_(std::move(indices)),
       pairs_(!indices_.empty() && indices_[0].IsPair()) {
   if (indices_.empty()) throw value::Error("SubTensor: an empty index list");
@@ -30,9 +30,7 @@ void SubTensor::ExpectInside(const Tensor& x) const {
   }
 }
 
-Tensor SubTensor::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  const Tensor& x = values[0];
+Tensor SubTensor::Of(const Tensor& x) {
   ExpectInside(x);
   const int m = static_cast<int>(indices_.size());
   if (pairs_) {

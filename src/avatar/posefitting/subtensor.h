@@ -22,12 +22,12 @@ struct SubIndex {
   int column = 0;  // 0: a whole row
 };
 
-class SubTensor : public Operator {
+class SubTensor : public UnaryOperator {
  public:
   SubTensor(std::vector<SubIndex> indices, Node x);
   bool PairMode() const { return pairs_; }
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& x) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "SubTensor"; }
 

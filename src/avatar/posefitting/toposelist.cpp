@@ -7,7 +7,7 @@
 namespace glimmora::avatar::posefitting {
 
 ToPoseList::ToPoseList(Node transforms, std::vector<int> parents)
-    : Operator({std::move(transforms)}), parents_(std::move(parents)) {}
+    : UnaryOperator(std::move(transforms)), parents_(std::move(parents)) {}
 
 void ToPoseList::BuildChains(int joints) {
   if (static_cast<int>(parents_.size()) != joints)
@@ -31,9 +31,7 @@ void ToPoseList::BuildChains(int joints) {
   }
 }
 
-Tensor ToPoseList::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  const Tensor& local = values[0];
+Tensor ToPoseList::Of(const Tensor& local) {
   if (local.Dim() != 3 || local.Size(2) != 4 || local.Size(3) != 4)
     throw value::Error("ToPoseList: the local transforms are K × 4 × 4");
   const int joints = local.Size(1);

@@ -17,7 +17,7 @@
 
 namespace glimmora::avatar::posefitting {
 
-class ToPoseList : public Operator {
+class ToPoseList : public UnaryOperator {
  public:
   ToPoseList(Node transforms, std::vector<int> parents);
 
@@ -26,7 +26,7 @@ class ToPoseList : public Operator {
   // Joint j's chain product, as last evaluated.
   const sequencialdot& Product(int joint) const { return *products_.at(static_cast<std::size_t>(joint) - 1); }
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& local) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "ToPoseList"; }
 

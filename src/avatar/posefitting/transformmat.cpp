@@ -16,16 +16,15 @@ int JointRows(const Tensor& t, const char* who, const char* what) {
 }  // namespace
 
 TransFormMat::TransFormMat(Node rotations, Node positions)
-    : Operator({std::move(rotations), std::move(positions)}) {}
+    : BinaryOperator(std::move(rotations), std::move(positions)) {}
 
-Tensor TransFormMat::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 2);
-  const int joints = JointRows(values[0], Name(), "rotation vectors");
-  if (JointRows(values[1], Name(), "positions") != joints)
+Tensor TransFormMat::Of(const Tensor& rotations, const Tensor& positions) {
+  const int joints = JointRows(rotations, Name(), "rotation vectors");
+  if (JointRows(positions, Name(), "positions") != joints)
     throw value::Error("TransFormMat: the rotation vectors and the positions have different row counts");
   Tensor out({joints, 4, 4});
-  const double* r = values[0].Data();
-  const double* p = values[1].Data();
+  const double* r = rotations.Data();
+  const double* p = positions.Data();
   double rotation[9];
   for (int i = 0; i < joints; ++i) {
     RotationOfVector(r + 3 * i, rotation);

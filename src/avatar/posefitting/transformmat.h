@@ -11,11 +11,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class TransFormMat : public Operator {
+class TransFormMat : public BinaryOperator {
  public:
   TransFormMat(Node rotations, Node positions);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& rotations, const Tensor& positions) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "TransFormMat"; }
 };

@@ -17,16 +17,15 @@ void ExpectLike(const Tensor& current, const Tensor& earlier, const char* who) {
 }  // namespace
 
 Vec3Length::Vec3Length(const Tensor& earlier, Node current)
-    : Operator({std::move(current)}), earlier_(earlier.Copy()) {}
+    : UnaryOperator(std::move(current)), earlier_(earlier.Copy()) {}
 
-Tensor Vec3Length::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  ExpectLike(values[0], earlier_, Name());
+Tensor Vec3Length::Of(const Tensor& current) {
+  ExpectLike(current, earlier_, Name());
   const int joints = earlier_.Elements() / 3;
   Tensor out({joints});
   for (int i = 0; i < joints; ++i)
     for (int c = 0; c < 3; ++c) {
-      const double d = values[0].Data()[3 * i + c] - earlier_.Data()[3 * i + c];
+      const double d = current.Data()[3 * i + c] - earlier_.Data()[3 * i + c];
       out.Data()[i] += d * d;
     }
   return out;

@@ -8,11 +8,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class Vec3Length : public Operator {
+class Vec3Length : public UnaryOperator {
  public:
   Vec3Length(const Tensor& earlier, Node current);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& current) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "Vec3Length"; }
 

@@ -7,19 +7,18 @@
 namespace glimmora::avatar::posefitting {
 
 zVariations::zVariations(const Node& earlier, Node current)
-    : Operator({std::move(current)}), earlier_(earlier->R().Copy()) {
+    : UnaryOperator(std::move(current)), earlier_(earlier->R().Copy()) {
   if (earlier_.Elements() % 3 != 0) throw value::Error("zVariations: the earlier positions are K × 3");
 }
 
-Tensor zVariations::Caculate(const std::vector<Tensor>& values) {
-  ExpectOperands(values, 1);
-  if (values[0].Elements() != earlier_.Elements())
-    throw value::Error("zVariations: " + std::to_string(values[0].Elements()) +
+Tensor zVariations::Of(const Tensor& current) {
+  if (current.Elements() != earlier_.Elements())
+    throw value::Error("zVariations: " + std::to_string(current.Elements()) +
                        " current coordinates against " + std::to_string(earlier_.Elements()) +
                        " earlier ones");
   const int joints = earlier_.Elements() / 3;
   Tensor out({joints});
-  for (int i = 0; i < joints; ++i) out.Data()[i] = earlier_.Data()[3 * i + 2] - values[0].Data()[3 * i + 2];
+  for (int i = 0; i < joints; ++i) out.Data()[i] = earlier_.Data()[3 * i + 2] - current.Data()[3 * i + 2];
   return out;
 }
 

@@ -7,11 +7,11 @@
 
 namespace glimmora::avatar::posefitting {
 
-class zVariations : public Operator {
+class zVariations : public UnaryOperator {
  public:
   zVariations(const Node& earlier, Node current);
 
-  Tensor Caculate(const std::vector<Tensor>& values) override;
+  Tensor Of(const Tensor& current) override;
   Jacobian Derivative(const Tensor& value, int operand = 0) override;
   const char* Name() const override { return "zVariations"; }
 

@@ -49,6 +49,10 @@ std::string SingleSeparators(std::string_view key) {
   return out;
 }
 
+void ComponentContentRef::ShowInstance(const std::string& shown) {
+  SetOutput({}, shown, std::string(kInstanceHint) + shown);
+}
+
 // BlueScriptCompInsRef
 
 void BlueScriptCompInsRef::_OnConstruct(const value::Values& args) {
@@ -65,7 +69,7 @@ void BlueScriptCompInsRef::_OnCreateWithEditor(const value::Values& args) {
   if (value::isNil(comp)) throw value::Error("[BlueScriptCompInsRef] comp is nil");
   compName = value::Value(DisplayName());
   const std::string shown = DisplayName();
-  SetOutput({}, shown, std::string(kInstanceHint) + shown);
+  ShowInstance(shown);
   core::LOG("[BlueScriptCompInsRef] compName " + shown);
 }
 
@@ -73,7 +77,7 @@ void BlueScriptCompInsRef::_OnDeserializePost() {
   if (auto key = ins.asString()) ins = value::Value(SingleSeparators(*key));
   if (!IsEditorMode()) return;
   const std::string shown = value::ToText(compName);
-  SetOutput({}, shown, std::string(kInstanceHint) + shown);
+  ShowInstance(shown);
 }
 
 value::Value BlueScriptCompInsRef::Target() const {
@@ -91,7 +95,7 @@ void BlueScriptCompInsRef::_OnUpdateByEditor() {
   if (!Compile()) return;
   const std::string shown = DisplayName();
   compName = value::Value(shown);
-  SetOutput({}, shown, std::string(kInstanceHint) + shown);
+  ShowInstance(shown);
 }
 
 const references::BoundFields<BlueScriptCompInsRef> BlueScriptCompInsRef::kBoundFields = {
@@ -119,14 +123,14 @@ void BlueCameraPostEffectRef::_OnCreateWithEditor(const value::Values& args) {
   if (value::isNil(comp)) throw value::Error("[BlueCameraPostEffectRef] comp is nil");
   FindByPosition();
   const std::string shown = value::ToText(compName);
-  SetOutput({}, shown, std::string(kInstanceHint) + shown);
+  ShowInstance(shown);
   core::LOG("[BlueCameraPostEffectRef] compName " + shown);
 }
 
 void BlueCameraPostEffectRef::_OnDeserializePost() {
   if (IsEditorMode()) {
     const std::string shown = value::ToText(compName);
-    SetOutput({}, shown, std::string(kInstanceHint) + shown);
+    ShowInstance(shown);
   }
   FindByPosition();
 }
@@ -163,7 +167,7 @@ void BlueCameraPostEffectRef::RefreshDisplay() {
         (count == 1 ? file : file + std::to_string(count)) + "\nnode: " + references::HostNodeName(comp);
     compName = value::Value(shown);
     postEffectIdx = value::Int(static_cast<std::int64_t>(i + 1));
-    SetOutput({}, shown, std::string(kInstanceHint) + shown);
+    ShowInstance(shown);
     return;
   }
 }

@@ -42,6 +42,19 @@ class ReferenceNode : public BlueDynamicNode {
   bool Fail(const std::string& message);
 };
 
+// What the references to a part of a component share: the component (`comp`), the text it is shown
+// by (`compName`) and an output shown as an instance of it.
+class ComponentContentRef : public ReferenceNode {
+ public:
+  value::Value GetRef() const override { return comp; }
+
+  value::Value comp, compName;
+
+ protected:
+  // Output 1 named `shown`, hinted as an instance reference of it (its type kept).
+  void ShowInstance(const std::string& shown);
+};
+
 class BlueCompRef : public references::FieldsBoundByName<BlueCompRef, ReferenceNode> {
  public:
   static const references::BoundFields<BlueCompRef> kBoundFields;
@@ -78,7 +91,7 @@ class BlueNodeRef : public references::FieldsBoundByName<BlueNodeRef, ReferenceN
 };
 
 // One script instance (`ins`, its key in the component's Instances) of a script component.
-class BlueScriptCompInsRef : public references::FieldsBoundByName<BlueScriptCompInsRef, ReferenceNode> {
+class BlueScriptCompInsRef : public references::FieldsBoundByName<BlueScriptCompInsRef, ComponentContentRef> {
  public:
   static const references::BoundFields<BlueScriptCompInsRef> kBoundFields;
 
@@ -88,18 +101,18 @@ class BlueScriptCompInsRef : public references::FieldsBoundByName<BlueScriptComp
   void _OnDeserializePost() override;
   bool _OnCompile() override;
   void _OnUpdateByEditor() override;
-  value::Value GetRef() const override { return comp; }
   value::Value Target() const override;
   value::Values GetNewArgs() const override { return {comp, ins}; }
 
-  value::Value comp, compName, ins;
+  value::Value ins;
 
  private:
   std::string DisplayName() const;
 };
 
 // One post effect of a camera component, found by its position (`postEffectIdx`, from 1).
-class BlueCameraPostEffectRef : public references::FieldsBoundByName<BlueCameraPostEffectRef, ReferenceNode> {
+class BlueCameraPostEffectRef
+    : public references::FieldsBoundByName<BlueCameraPostEffectRef, ComponentContentRef> {
  public:
   static const references::BoundFields<BlueCameraPostEffectRef> kBoundFields;
 
@@ -109,11 +122,10 @@ class BlueCameraPostEffectRef : public references::FieldsBoundByName<BlueCameraP
   void _OnDeserializePost() override;
   bool _OnCompile() override;
   void _OnUpdateByEditor() override;
-  value::Value GetRef() const override { return comp; }
   value::Value Target() const override { return postEffect; }
   value::Values GetNewArgs() const override { return {comp, postEffectIdx, compName}; }
 
-  value::Value comp, compName, postEffectIdx;
+  value::Value postEffectIdx;
   value::Value postEffect;  // not stored: found again by position
 
  private:
