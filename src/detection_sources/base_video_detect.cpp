@@ -124,7 +124,9 @@ void basevideodetect::SetFaces(const NumberList& inputs) {
     core::ERROR("videodecet:SetFaces: the source has no frame size; its faces stay");
     return;
   }
-  ReplaceFaces(ReadRawFaces(inputs, std::nullopt, *size, runtime::Current().Get<FaceFrameSize>()));
+  FaceFrameSize own;
+  FaceFrameSize* shared = SharedFrameSize();
+  ReplaceFaces(ReadRawFaces(inputs, std::nullopt, *size, shared ? *shared : own));
 }
 
 void basevideodetect::ReplaceFaces(FaceList faces) {
