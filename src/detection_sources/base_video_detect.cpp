@@ -3,7 +3,6 @@
 #include "core/logging.h"
 #include "detection_sources/detection_names.h"
 #include "detection_sources/host_arrays.h"
-#include "runtime/runtime.h"
 #include "value/table.h"
 #include "value/text_form.h"
 

@@ -65,7 +65,9 @@ class MlShell {
   std::string ClassText() const;
 
  private:
-  runtime::Runtime& runtime_;  // the runtime the shell was made in: its file service gives the model root
+  // The runtime the shell was made in: its file service gives the model root, its landmark input the
+  // faces' landmarks.
+  runtime::Runtime& runtime_;
   std::optional<mlservice::ServiceFeed> binding_;
   bool moduleLoaded_ = false;
   std::shared_ptr<mlservice::MachinelearningService> service_;
