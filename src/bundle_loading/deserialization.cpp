@@ -291,8 +291,9 @@ Value ReadRecordView(const BundleSystem& system, const RecordView& record, const
 }
 
 Value _InstantiationCls(const Value& typeName, const Value& host, const Value& key, const Value& attachMode) {
-  return _InstantiationCls(runtime::Current().Get<BundleSystem>(), runtime::Current().Get<RttiManager>(),
-                           typeName, host, key, attachMode);
+  runtime::Runtime& runtime = runtime::Current();
+  return _InstantiationCls(runtime.Get<BundleSystem>(), runtime.Get<RttiManager>(), typeName, host, key,
+                           attachMode);
 }
 
 Value _InstantiationCls(const BundleSystem& system, RttiManager& types, const Value& typeName,

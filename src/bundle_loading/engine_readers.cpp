@@ -84,25 +84,26 @@ std::optional<std::int64_t> WholeNumber(const Value& key) {
   return key.asInteger();
 }
 
-tamrixcore::ScenePtr SceneOfHost(const Value& host) {
+// The scene a host lies in; without one, the scene being loaded into the bundle system.
+tamrixcore::ScenePtr SceneOfHost(const BundleSystem& system, const Value& host) {
   if (auto scene = host.asHandleOf<tamrixcore::Scene>(); scene && !scene->isReleased()) return scene;
   if (auto node = host.asHandleOf<tamrixcore::Node>(); node && !node->isReleased())
     return node->GetHostScene();
   if (auto component = host.asHandleOf<tamrixcore::IComponent>(); component && !component->isReleased()) {
     if (auto node = component->GetHostNode()) return node->GetHostScene();
   }
-  auto scene = runtime::Current().Get<BundleSystem>().CurrentScene.asHandleOf<tamrixcore::Scene>();
+  auto scene = system.CurrentScene.asHandleOf<tamrixcore::Scene>();
   return scene && !scene->isReleased() ? scene : nullptr;
 }
 
 // CPUEmitter and SpineNode: the scene makes the node, then the Node reader fills it.
-RecordReader MadeByScene(tamrixcore::ComponentType nodeType) {
-  return [nodeType](const RecordView& attributes, const Values& args) -> Value {
+RecordReader MadeByScene(const BundleSystem& system, tamrixcore::ComponentType nodeType) {
+  return [&system, nodeType](const RecordView& attributes, const Values& args) -> Value {
     if (!attributes) return {};
     const ReaderArgs given(args);
     Value cls = given.cls();
     if (cls.isAbsent()) {
-      tamrixcore::ScenePtr scene = SceneOfHost(given.host());
+      tamrixcore::ScenePtr scene = SceneOfHost(system, given.host());
       if (!scene) {
         ERROR("BundleSystem: no scene to make the stored " + ToText(attributes.TypeName()) + " in");
         return {};
@@ -154,14 +155,14 @@ Value ReadMaterialEntity(const RecordView& attributes, const Values& args) {
   return ReadEveryKey(attributes, args, true);
 }
 
-Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
+Value ReadHeadTrack(const BundleSystem& system, const RecordView& attributes, const Values& args) {
   const ReaderArgs given(args);
   if (!attributes) return {};
   Value cls = CreateIfAbsent(args, attributes);
   if (cls.isAbsent()) return {};
   // An older record's camera reference makes that camera the main camera of the scene being loaded.
-  tamrixcore::ScenePtr current = SceneOfHost(runtime::Current().Get<BundleSystem>().CurrentScene);
-  std::weak_ptr<tamrixcore::Scene> loading = current ? current : SceneOfHost(cls);
+  tamrixcore::ScenePtr current = SceneOfHost(system, system.CurrentScene);
+  std::weak_ptr<tamrixcore::Scene> loading = current ? current : SceneOfHost(system, cls);
   std::weak_ptr<value::NativeObject> component = cls.asHandle();
   SetMember(cls, Value("Camera"),
             Value(BindFunction("SetMainCamera", [loading, component](const Value& target) {
@@ -175,7 +176,7 @@ Value ReadHeadTrack(const RecordView& attributes, const Values& args) {
             })));
   TablePtr collected = Table::Make();
   CollectEveryKey(attributes, cls, collected, given.nodes(), given.referenceinfo());
-  return _Attributes(cls, collected, given.nodes(), given.referenceinfo());
+  return _Attributes(system, cls, collected, given.nodes(), given.referenceinfo());
 }
 
 Value ReadParticleComponent(const RecordView& attributes, const Values& args) {
@@ -280,13 +281,21 @@ void RegisterEngineReaders(runtime::Runtime& runtime) {
   const auto offered = [&classes](const char* name) { return classes.haveClass(name); };
   system.RegisterDeserialization("MorpherComponent", ReadMorpher);
   if (offered("CPUEmitter"))
-    system.RegisterDeserialization("CPUEmitter", MadeByScene(tamrixcore::CT_CPU_EMITTER));
+    system.RegisterDeserialization("CPUEmitter", MadeByScene(system, tamrixcore::CT_CPU_EMITTER));
   if (offered("SpineNode"))
-    system.RegisterDeserialization("SpineNode", MadeByScene(tamrixcore::CT_SPINE_NODE));
+    system.RegisterDeserialization("SpineNode", MadeByScene(system, tamrixcore::CT_SPINE_NODE));
   system.RegisterDeserialization("MaterialMetadata", ReadMaterialMetadata);
   system.RegisterDeserialization(tamrixcore::MaterialEntity::Type().name(), ReadMaterialEntity);
-  system.RegisterDeserialization(kPrefabNodeTypeName, ReadPrefabInstance);
-  if (offered("HeadTrackComponent")) system.RegisterDeserialization("HeadTrackComponent", ReadHeadTrack);
+  system.RegisterDeserialization(kPrefabNodeTypeName,
+                                 RecordReader([&system](const RecordView& attributes, const Values& args) {
+                                   return ReadPrefabInstance(system, attributes, args);
+                                 }));
+  if (offered("HeadTrackComponent")) {
+    system.RegisterDeserialization("HeadTrackComponent",
+                                   RecordReader([&system](const RecordView& attributes, const Values& args) {
+                                     return ReadHeadTrack(system, attributes, args);
+                                   }));
+  }
   if (offered("ParticleComponent"))
     system.RegisterDeserialization("ParticleComponent", ReadParticleComponent);
   if (offered("ParticleEmitter")) system.RegisterDeserialization("ParticleEmitter", ReadParticleEmitter);

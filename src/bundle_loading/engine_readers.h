@@ -12,7 +12,8 @@ namespace glimmora::bundle_loading {
 Value ReadMorpher(const RecordView& attributes, const Values& args);
 Value ReadMaterialMetadata(const RecordView& attributes, const Values& args);
 Value ReadMaterialEntity(const RecordView& attributes, const Values& args);
-Value ReadHeadTrack(const RecordView& attributes, const Values& args);
+// An older record's camera reference goes to the main camera of the scene that system is loading.
+Value ReadHeadTrack(const BundleSystem& system, const RecordView& attributes, const Values& args);
 Value ReadParticleComponent(const RecordView& attributes, const Values& args);
 Value ReadParticleEmitter(const RecordView& attributes, const Values& args);
 Value ReadParticleDistribution(const RecordView& attributes, const Values& args);

@@ -86,7 +86,7 @@ constexpr std::size_t kMostComponentMembers = 47;  // a class with more is read 
 // passes its own to its children), the engine's type and factory for "Node" and its members.
 class NodeSubtree {
  public:
-  explicit NodeSubtree(const Values& args);
+  NodeSubtree(const Values& args, BundleSystem& system, RttiManager& types);
 
   // Whether the subtree's records can be read here at all.
   bool usable() const { return usable_; }
@@ -175,13 +175,13 @@ class NodeSubtree {
   mutable std::deque<ComponentReading> readings_;  // one per component type met (kept in place)
 };
 
-NodeSubtree::NodeSubtree(const Values& args)
+NodeSubtree::NodeSubtree(const Values& args, BundleSystem& system, RttiManager& types)
     : host_(ReaderArgs(args).host()),
       nodes_(ReaderArgs(args).nodes()),
       referenceinfo_(ReaderArgs(args).referenceinfo()),
       attachMode_(ReaderArgs(args).attachMode()),
-      system_(runtime::Current().Get<BundleSystem>()),
-      rtti_(runtime::Current().Get<RttiManager>()),
+      system_(system),
+      rtti_(types),
       flags_(Flags()) {
   if (const Table* list = nodes_.tablePointer())
     loaded_ = dynamic_cast<LoadedNodes*>(const_cast<Table*>(list));
@@ -542,7 +542,8 @@ Value NodeSubtree::ReadChild(const RecordView& child, std::string_view key, cons
 
 std::optional<Value> ReadNodeInPlace(const RecordView& record, const Values& args) {
   if (record.entry() == nullptr) return std::nullopt;
-  const NodeSubtree subtree(args);
+  runtime::Runtime& runtime = runtime::Current();
+  const NodeSubtree subtree(args, runtime.Get<BundleSystem>(), runtime.Get<RttiManager>());
   if (!subtree.usable()) return std::nullopt;
   Positions at;
   if (!subtree.Find(*record.entry(), at)) return std::nullopt;

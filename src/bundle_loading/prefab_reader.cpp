@@ -65,7 +65,7 @@ int ResolveInstanceReferences(const Value& referenceinfo, const TablePtr& change
   return count;
 }
 
-Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
+Value ReadPrefabInstance(BundleSystem& system, const RecordView& attributes, const Values& args) {
   const ReaderArgs given(args);
   if (!attributes) return {};
   const Value difference = PrefabTool::UnserializeTable(attributes.Get(kPrefabDiffKey).value());
@@ -74,7 +74,6 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
     ERROR("failed to load prefab, create nothing");
     return {};
   }
-  BundleSystem& system = runtime::Current().Get<BundleSystem>();
   if (!system.PrefabChangeIDMap) system.PrefabChangeIDMap = Table::Make();
   const Value instance(corelib::GenerateStaticID());
   TablePtr changed = Table::Make();
@@ -86,7 +85,7 @@ Value ReadPrefabInstance(const RecordView& attributes, const Values& args) {
       });
   if (!record) return {};
   system.CurrentDeserializeMode = DeserializeMode::Prefab;
-  Value made = ReadRecord(Value(record), given.host(), given.cls(), given.key(), given.nodes(),
+  Value made = ReadRecord(system, Value(record), given.host(), given.cls(), given.key(), given.nodes(),
                           given.referenceinfo(), given.parentCls(), given.attachMode());
   ResolveInstanceReferences(given.referenceinfo(), changed);
   changed->clear();

@@ -14,6 +14,7 @@
 #include "detection_sources/trigger_routing.h"
 #include "engine/resources/device_resource.h"
 #include "platform/host/dovrapp.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/nodes/view_quad.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
@@ -45,7 +46,7 @@ faceseg& androidvideodetect::Registry() const {
 }
 
 render::RenderQueue& androidvideodetect::Queue() const {
-  return queue_ ? *queue_ : runtime::Current().Get<render::RenderQueue>();
+  return queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
 }
 
 // ---- Start-up and the camera texture ----
@@ -86,7 +87,8 @@ void androidvideodetect::SetTexture(const std::optional<FrameSize>& newSize,
   }
   const bool fullStream = pixelFormat == tamrixcore::PF_YUV420P && !useInternalDetectFace;
   std::optional<CameraCapture> capture =
-      BindHostCamera(*newSize, *texid, pixelFormat, fullStream, runtime_.Get<HostCameraFrames>().For(*texid));
+      BindHostCamera(runtime_.Get<tamrixcore::Engine>().GetFramework(), *newSize, *texid, pixelFormat,
+                     fullStream, runtime_.Get<HostCameraFrames>().For(*texid));
   if (!capture) return;
   size = newSize;
   mCamTexEntity = capture->texture;
@@ -240,6 +242,10 @@ std::optional<NumberList> androidvideodetect::GetExtrapoints() {
   host::AI* ai = Bridge();
   if (!ai || !ai->Offers(host::AIOperation::GetExtraFacePoints)) return std::nullopt;
   return ai->GetExtraFacePoints();
+}
+
+FaceFrameSize* androidvideodetect::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
 }
 
 }  // namespace glimmora::detection_sources

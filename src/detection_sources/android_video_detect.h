@@ -37,8 +37,7 @@ class androidvideodetect : public WithNewframeCallbacks<basevideodetect> {
   static constexpr const char* kBackgroundMaterial = material_text::kImageBlitForwardMaterial;
 
   // The source of a runtime; its background quad goes into `queue` (the runtime's queue when null).
-  explicit androidvideodetect(runtime::Runtime& runtime = runtime::Current(),
-                              render::RenderQueue* queue = nullptr);
+  explicit androidvideodetect(runtime::Runtime& runtime, render::RenderQueue* queue = nullptr);
 
   bool Offers(SourceOperation operation) const override;
 
@@ -86,6 +85,7 @@ class androidvideodetect : public WithNewframeCallbacks<basevideodetect> {
   bool cnnSegMark = false;
 
  protected:
+  FaceFrameSize* SharedFrameSize() override;
   void ReplaceFaces(FaceList replaced) override;
 
  private:

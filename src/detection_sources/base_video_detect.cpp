@@ -3,7 +3,6 @@
 #include "core/logging.h"
 #include "detection_sources/detection_names.h"
 #include "detection_sources/host_arrays.h"
-#include "runtime/runtime.h"
 #include "value/table.h"
 #include "value/text_form.h"
 
@@ -124,7 +123,9 @@ void basevideodetect::SetFaces(const NumberList& inputs) {
     core::ERROR("videodecet:SetFaces: the source has no frame size; its faces stay");
     return;
   }
-  ReplaceFaces(ReadRawFaces(inputs, std::nullopt, *size, runtime::Current().Get<FaceFrameSize>()));
+  FaceFrameSize own;
+  FaceFrameSize* shared = SharedFrameSize();
+  ReplaceFaces(ReadRawFaces(inputs, std::nullopt, *size, shared ? *shared : own));
 }
 
 void basevideodetect::ReplaceFaces(FaceList faces) {

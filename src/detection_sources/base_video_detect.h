@@ -100,6 +100,9 @@ class basevideodetect {
  protected:
   // Puts faces in place of the frame's faces; the empty source keeps them as its faces.
   virtual void ReplaceFaces(FaceList faces);
+  // The frame size that the face records of the source's runtime share; null for a source made
+  // without a runtime, whose faces given by SetFaces then share a size of their own.
+  virtual FaceFrameSize* SharedFrameSize() { return nullptr; }
 
  private:
   FaceList faces_;

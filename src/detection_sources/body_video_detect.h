@@ -22,8 +22,7 @@ class windowsvideodetect_body : public basevideodetect {
   static constexpr float kWidth = 1080.0f, kHeight = 1920.0f;
   static constexpr std::size_t kBodyPoints = 14;
 
-  explicit windowsvideodetect_body(runtime::Runtime& runtime = runtime::Current(),
-                                   render::RenderQueue* queue = nullptr);
+  explicit windowsvideodetect_body(runtime::Runtime& runtime, render::RenderQueue* queue = nullptr);
 
   bool Offers(SourceOperation operation) const override;
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
@@ -47,6 +46,9 @@ class windowsvideodetect_body : public basevideodetect {
   std::shared_ptr<render::PointNode> pointrender;
   std::vector<NumberList> lines;
   std::int64_t frameindex = 0;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   render::RenderQueue& Queue() const;

@@ -4,9 +4,8 @@
 
 #include "core/logging.h"
 #include "detection_sources/detection_names.h"
-#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/framework.h"
 #include "platform/tamrixcore/metadata.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::detection_sources {
 namespace {
@@ -69,10 +68,9 @@ CameraCapture MakePlaceholderCapture() {
   return {texture, stream};
 }
 
-std::optional<CameraCapture> BindHostCamera(const FrameSize& size, std::uint32_t texid,
-                                            tamrixcore::PixelFormat format, bool fullStream,
-                                            const HandedCameraFrame* handed) {
-  tamrixcore::Framework& framework = runtime::Current().Get<tamrixcore::Engine>().GetFramework();
+std::optional<CameraCapture> BindHostCamera(tamrixcore::Framework& framework, const FrameSize& size,
+                                            std::uint32_t texid, tamrixcore::PixelFormat format,
+                                            bool fullStream, const HandedCameraFrame* handed) {
   tamrixcore::TexturePtr texture =
       framework.IsUsingOpenGL() ? WrapHostTexture(size, texid) : framework.GetOrvelInputTex();
   if (!texture) {

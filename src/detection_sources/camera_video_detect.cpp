@@ -191,4 +191,8 @@ void windowsvideodetect_camera::PushNewFaceLandMark() {
   PushLandmarkPixels(runtime_, faces);
 }
 
+FaceFrameSize* windowsvideodetect_camera::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
+}
+
 }  // namespace glimmora::detection_sources

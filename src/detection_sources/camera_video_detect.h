@@ -29,7 +29,7 @@ class windowsvideodetect_camera : public WithNewframeCallbacks<CameraVideoDetect
   static constexpr int kDebugPointCount = 106;
 
   // The quad and the point renders go into `queue` (the runtime's queue when null).
-  explicit windowsvideodetect_camera(runtime::Runtime& runtime = runtime::Current(),
+  explicit windowsvideodetect_camera(runtime::Runtime& runtime,
                                      glimmora::render::RenderQueue* queue = nullptr);
 
   bool Offers(SourceOperation operation) const override;
@@ -68,6 +68,9 @@ class windowsvideodetect_camera : public WithNewframeCallbacks<CameraVideoDetect
   DebugPoints pointrenders;
   bool cnnSegMark = false;
   FaceList faces;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   faceseg& Registry() const;

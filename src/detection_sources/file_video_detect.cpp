@@ -41,8 +41,8 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   isShowDebugPoint = true;
   newframecallback.Clear();
   render::PointColorSlot();
-  playback.Start(Queue(), PlaybackPlace::Input, "blit_material_forward_path", "windowsvideodetect_file",
-                 imagedoc, imagefile, true);
+  playback.Start(Queue(), runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Input,
+                 "blit_material_forward_path", "windowsvideodetect_file", imagedoc, imagefile, true);
   corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
   pointfile::RegisterParseServices(services);
   paserservice = services.Create(pointfile::kActionParseModule);
@@ -228,6 +228,10 @@ bool windowsvideodetect_file::WaitForLoads() {
   const bool landmarks = !landmarkservice || landmarkParse_.WaitFor(timeout);
   const bool body = !bodyservice || bodyParse_.WaitFor(timeout);
   return WaitForRecordings(runtime_, paserservice ? &parse_ : nullptr) && landmarks && body;
+}
+
+FaceFrameSize* windowsvideodetect_file::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
 }
 
 }  // namespace glimmora::detection_sources

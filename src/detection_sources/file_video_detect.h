@@ -55,8 +55,7 @@ class windowsvideodetect_file : public WithNewframeCallbacks<basevideodetect> {
   static constexpr const char* kBodyFile = "body.txt";
 
   // The player and the point renders go into `queue` (the runtime's queue when null).
-  explicit windowsvideodetect_file(runtime::Runtime& runtime = runtime::Current(),
-                                   render::RenderQueue* queue = nullptr);
+  explicit windowsvideodetect_file(runtime::Runtime& runtime, render::RenderQueue* queue = nullptr);
 
   bool Offers(SourceOperation operation) const override;
 
@@ -125,6 +124,9 @@ class windowsvideodetect_file : public WithNewframeCallbacks<basevideodetect> {
   value::FunctionPtr landmarkfunction;
   value::FunctionPtr bodyfunction;
   std::optional<FrameSize> size;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   render::RenderQueue& Queue() const;

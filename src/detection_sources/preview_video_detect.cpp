@@ -50,4 +50,8 @@ tamrixcore::PixelStreamPtr previewvideodetect::GetVideoFrame() {
   return stream;
 }
 
+FaceFrameSize* previewvideodetect::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
+}
+
 }  // namespace glimmora::detection_sources

@@ -11,7 +11,7 @@ namespace glimmora::detection_sources {
 
 class previewvideodetect : public basevideodetect {
  public:
-  explicit previewvideodetect(runtime::Runtime& runtime = runtime::Current()) : runtime_(runtime) {}
+  explicit previewvideodetect(runtime::Runtime& runtime) : runtime_(runtime) {}
 
   bool Offers(SourceOperation operation) const override;
 
@@ -21,6 +21,9 @@ class previewvideodetect : public basevideodetect {
   // The stream of a texture that shows DEVICE_CAPTURE, made at the first call and kept; null while
   // nothing with pixels is published under the name.
   tamrixcore::PixelStreamPtr GetVideoFrame() override;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   runtime::Runtime& runtime_;

@@ -21,9 +21,8 @@ std::string DefaultText(const char* key) {
   return text ? *text : std::string();
 }
 
-bool FolderExists(const std::string& imagedoc) {
-  const std::optional<std::string> folder =
-      runtime::Current().Get<corelib::IFileSystem>().PathAssembly(imagedoc);
+bool FolderExists(const corelib::IFileSystem& files, const std::string& imagedoc) {
+  const std::optional<std::string> folder = files.PathAssembly(imagedoc);
   std::error_code error;
   return folder && std::filesystem::is_directory(*folder, error);
 }
@@ -37,9 +36,9 @@ void FileInQueue(render::RenderQueue& queue, PlaybackPlace place, const render::
     queue.Before(object);
 }
 
-void RecordedPlayback::Start(render::RenderQueue& queue, PlaybackPlace place, const char* materialKey,
-                             const std::string& source, const std::string& imagedoc,
-                             const std::string& imagefile, bool keep) {
+void RecordedPlayback::Start(render::RenderQueue& queue, const corelib::IFileSystem& files,
+                             PlaybackPlace place, const char* materialKey, const std::string& source,
+                             const std::string& imagedoc, const std::string& imagefile, bool keep) {
   if (animation) animation->Destroy();
   animation = std::make_unique<render::SequenceAnimation>(DefaultText(materialKey));
   if (const auto& mainCamera = queue.GetMainCamera()) render::PlaceToFillView(animation->quad, *mainCamera);
@@ -48,7 +47,7 @@ void RecordedPlayback::Start(render::RenderQueue& queue, PlaybackPlace place, co
   started_ = false;
   stream_.reset();
   streamTexture_.reset();
-  if (!FolderExists(imagedoc)) {
+  if (!FolderExists(files, imagedoc)) {
     core::ERROR(source + ": the frame folder " + imagedoc + " does not exist; there is no camera picture");
     return;
   }

@@ -14,6 +14,10 @@
 #include "render/textures/sequence_animation.h"
 #include "runtime/runtime.h"
 
+namespace glimmora::corelib {
+class IFileSystem;
+}  // namespace glimmora::corelib
+
 namespace glimmora::detection_sources {
 
 // Where the player and its point renders go: the Input layer, or the queue's Before operation.
@@ -27,9 +31,11 @@ class RecordedPlayback {
 
   // A new player with the material under `materialKey` of the defaults, standing where the queue's
   // main camera sees it fill the view, playing imagedoc + "/" + imagefile (keeping the decoded pixels
-  // when asked). A folder that does not exist is logged under `source`'s name and nothing plays.
-  void Start(render::RenderQueue& queue, PlaybackPlace place, const char* materialKey,
-             const std::string& source, const std::string& imagedoc, const std::string& imagefile, bool keep);
+  // when asked). A folder that does not exist (resolved by `files`) is logged under `source`'s name and
+  // nothing plays.
+  void Start(render::RenderQueue& queue, const corelib::IFileSystem& files, PlaybackPlace place,
+             const char* materialKey, const std::string& source, const std::string& imagedoc,
+             const std::string& imagefile, bool keep);
   // Advances by `frameTime`; true when the image number differs from the last one (the first call after
   // Start always counts as new).
   bool Advance(double frameTime);

@@ -2,6 +2,7 @@
 
 #include "detection_sources/detection_names.h"
 #include "detection_sources/host_arrays.h"
+#include "platform/corelib/file_system.h"
 #include "render/nodes/point_stream.h"
 
 namespace glimmora::detection_sources {
@@ -27,8 +28,8 @@ void windowsvideodetect_video::Initialize(const std::string& imagedoc, const std
                                           const std::string&) {
   render::PointColorSlot();
   render::RenderQueue& queue = queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
-  playback.Start(queue, PlaybackPlace::Input, "blit_material_forward_path", "windowsvideodetect_video",
-                 imagedoc, imagefile, true);
+  playback.Start(queue, runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Input,
+                 "blit_material_forward_path", "windowsvideodetect_video", imagedoc, imagefile, true);
   tracker = runtime_.Get<mlservice::PelkModule>().Create();
   tracker->SetMaxDetectFaces(kMaxFaces);
   pointrenders.Create(static_cast<int>(kLandmarkCount), 3);
@@ -58,6 +59,10 @@ void windowsvideodetect_video::TrackFaces() {
     if (const auto angles = tracker->GetAngular(i)) face->PushRotation(angles->x, angles->y, angles->z);
     faces.push_back(std::move(face));
   }
+}
+
+FaceFrameSize* windowsvideodetect_video::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
 }
 
 }  // namespace glimmora::detection_sources

@@ -21,8 +21,7 @@ class windowsvideodetect_video : public basevideodetect {
  public:
   static constexpr int kMaxFaces = 3;
 
-  explicit windowsvideodetect_video(runtime::Runtime& runtime = runtime::Current(),
-                                    render::RenderQueue* queue = nullptr);
+  explicit windowsvideodetect_video(runtime::Runtime& runtime, render::RenderQueue* queue = nullptr);
 
   bool Offers(SourceOperation operation) const override;
   void Initialize(const std::string& imagedoc, const std::string& imagefile,
@@ -45,6 +44,9 @@ class windowsvideodetect_video : public basevideodetect {
   FaceList faces;
   PersonActions actions;
   std::optional<FrameSize> size;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   void TrackFaces();

@@ -1,6 +1,7 @@
 #include "detection_sources/vnect_video_detect.h"
 
 #include "detection_sources/detection_names.h"
+#include "platform/corelib/file_system.h"
 #include "render/nodes/point_stream.h"
 
 namespace glimmora::detection_sources {
@@ -26,13 +27,17 @@ void windowsvideodetect_vnect::Initialize(const std::string& imagedoc, const std
                                           const std::string&) {
   render::PointColorSlot();
   render::RenderQueue& queue = queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
-  playback.Start(queue, PlaybackPlace::Before, "blit_material_path", "windowsvideodetect_vnect", imagedoc,
-                 imagefile, true);
+  playback.Start(queue, runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Before, "blit_material_path",
+                 "windowsvideodetect_vnect", imagedoc, imagefile, true);
 }
 
 bool windowsvideodetect_vnect::Update(double frameTime) {
   playback.Advance(frameTime);
   return false;
+}
+
+FaceFrameSize* windowsvideodetect_vnect::SharedFrameSize() {
+  return &runtime_.Get<FaceFrameSize>();
 }
 
 }  // namespace glimmora::detection_sources

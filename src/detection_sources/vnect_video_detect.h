@@ -18,8 +18,7 @@ class windowsvideodetect_vnect : public basevideodetect {
  public:
   static constexpr float kWidth = 184.0f, kHeight = 368.0f;
 
-  explicit windowsvideodetect_vnect(runtime::Runtime& runtime = runtime::Current(),
-                                    render::RenderQueue* queue = nullptr)
+  explicit windowsvideodetect_vnect(runtime::Runtime& runtime, render::RenderQueue* queue = nullptr)
       : runtime_(runtime), queue_(queue) {}
 
   bool Offers(SourceOperation operation) const override;
@@ -41,6 +40,9 @@ class windowsvideodetect_vnect : public basevideodetect {
   NewframeCallbacks newframecallback;
   RecordedPlayback playback;
   std::optional<NumberList> bodypoints;
+
+ protected:
+  FaceFrameSize* SharedFrameSize() override;
 
  private:
   runtime::Runtime& runtime_;

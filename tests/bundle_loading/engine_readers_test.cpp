@@ -11,6 +11,7 @@
 #include "platform/tamrixcore/head_track_component.h"
 #include "platform/tamrixcore/morpher_component.h"
 #include "platform/tamrixcore/particle_component.h"
+#include "testing/runtime_per_test.h"
 #include "value/native_members.h"
 
 namespace glimmora::bundle_loading::test {
@@ -281,6 +282,28 @@ TEST_F(EngineReaders, EmitterAndSpineNodesAreMadeByTheScene) {
     EXPECT_EQ(nodes->at(2), Value(made)) << "its child stands before it";
     nodes->clear();
   }
+}
+
+// The camera goes to the scene that the reading bundle system loads, also while another runtime (one
+// loading no scene) is current; the component's own scene is only the fallback of a load without one.
+TEST_F(EngineReaders, AnOlderHeadTrackCameraGoesToTheSceneOfItsOwnLoad) {
+  tamrixcore::ScenePtr elsewhere = NewScene("elsewhere");
+  tamrixcore::NodePtr host = elsewhere->CreateNode(tamrixcore::CT_NODE);
+  const Value track(host->CreateComponent(tamrixcore::CT_HEAD_TRACK));
+  tamrixcore::NodePtr cameraNode = scene->CreateNode(tamrixcore::CT_NODE);
+  auto camera = std::static_pointer_cast<tamrixcore::CameraComponent>(
+      cameraNode->CreateComponent(tamrixcore::CT_CAMERA));
+  NodeMap(Value(info))->rawset("camera-id", Value(camera));
+  const Value record = Typed(
+      "HeadTrackComponent", {{Value("Camera"), Typed("reference", {{Value("refid"), Value("camera-id")},
+                                                                   {Value("fieldName"), Value("Camera")}})}});
+  {
+    glimmora::testing::TestRuntime other;
+    ReadRecord(system, record, Value(host), track, {}, Value(nodes), Value(info), Value(host));
+  }
+  EXPECT_EQ(ResolvePendingReferences(Value(info)), 1);
+  EXPECT_EQ(scene->GetMainCamera(), camera);
+  EXPECT_EQ(elsewhere->GetMainCamera(), nullptr);
 }
 
 }  // namespace

@@ -395,5 +395,26 @@ TEST_F(MlShellTest, AResizeDropsTheSegmentersInitialisation) {
   EXPECT_TRUE(hair->cnnsegInit());
 }
 
+// A shell keeps the runtime it was made in: its model root is that runtime's, also when the service
+// starts while another runtime is current.
+TEST_F(MlShellTest, TheModelRootIsTheOneOfTheRuntimeThatMadeTheShell) {
+  ::glimmora::testing::TempDir models;
+  ::glimmora::testing::TempDir otherModels;
+  auto& files = rt->Get<corelib::IFileSystem>();
+  files.SetRoot("root:", models.path().string());
+  auto shell = std::make_unique<mldetection>(*rt);
+  shell->SetType(dt::IrisDetection);
+  shell->SetDetectionMark(true);
+  {
+    ::glimmora::testing::TestRuntime other;
+    other->Get<corelib::IFileSystem>().SetRoot("root:", otherModels.path().string());
+    testing::FlagScope windows("_PLATFORM_WINDOWS");
+    shell->InitCnnDetection(720, 1280);
+  }
+  auto made = feed.LastOfType(kIris);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->modelRoot, files.PathAssembly("root:"));
+}
+
 }  // namespace
 }  // namespace glimmora::detection

@@ -312,5 +312,18 @@ TEST_F(DeviceSource, OnTheInEnginePathFacesAndTheirActionsComeFromTheFaceDetecto
   EXPECT_EQ(bridge->ai.Calls(host::AIOperation::GetRawarray), 0);
 }
 
+// The faces given by the host share the frame size of the source's runtime, not that of the runtime
+// current when they are given.
+TEST_F(DeviceSource, SetFacesSharesTheFrameSizeOfTheSourcesRuntime) {
+  androidvideodetect& device = StartDevice();
+  GiveTexture();
+  device.Update(0.03);
+  glimmora::testing::TestRuntime other;
+  device.SetFaces(RawFace(10, 20));
+  ASSERT_EQ(device.GetFaces().size(), 1u);
+  EXPECT_EQ(other->Get<FaceFrameSize>().Get(), FrameSize(0.0f, 0.0f));
+  EXPECT_EQ(rt->Get<FaceFrameSize>().Get(), FrameSize(720.0f, 1280.0f));
+}
+
 }  // namespace
 }  // namespace glimmora::detection_sources

@@ -26,7 +26,7 @@ class androidcnnseg {
 
   // Looks up the binding to the segmentation service; a shell made before the host registered its
   // bridge looks again when it initialises.
-  explicit androidcnnseg(runtime::Runtime& runtime = runtime::Current());
+  explicit androidcnnseg(runtime::Runtime& runtime);
 
   bool HasBinding() const { return static_cast<bool>(binding_); }
   void SetType(std::int64_t key) { segType = key; }

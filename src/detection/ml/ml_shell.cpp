@@ -11,15 +11,14 @@ namespace {
 // The folder of the detection models, resolved by the core file service; empty when root: is unset.
 // A host that sets no model folder (one that plays recorded detections) is not at fault, so the
 // unset root is not reported as a refused path.
-std::string ModelRoot() {
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
+std::string ModelRoot(const corelib::IFileSystem& files) {
   if (files.GetRoot(detection_defined::zpt_model_path).empty()) return std::string();
   return files.PathAssembly(detection_defined::zpt_model_path).value_or(std::string());
 }
 
 }  // namespace
 
-MlShell::MlShell(runtime::Runtime& runtime) {
+MlShell::MlShell(runtime::Runtime& runtime) : runtime_(runtime) {
   auto& feed = runtime.Get<mlservice::ServiceFeed>();
   moduleLoaded_ = feed.isModuleLoaded();
   if (feed.hasServiceClass()) binding_ = feed;
@@ -33,7 +32,8 @@ std::optional<std::int64_t> MlShell::StartService(std::int64_t nativeType, std::
   service_ = binding_->Create();
   if (!service_) return std::nullopt;
   service_->SetType(nativeType);
-  if (core::Flags().On(core::Platform::Windows)) service_->SetModelAndParamsWin(modelType, ModelRoot());
+  if (core::Flags().On(core::Platform::Windows))
+    service_->SetModelAndParamsWin(modelType, ModelRoot(runtime_.Get<corelib::IFileSystem>()));
   const std::int64_t status = service_->Init(w, h);
   if (status == 0) {
     initialized_ = true;
@@ -42,10 +42,8 @@ std::optional<std::int64_t> MlShell::StartService(std::int64_t nativeType, std::
   return status;
 }
 
-std::optional<Points> MlShell::SourceLandmarks() {
-  runtime::Runtime* current = runtime::CurrentOrNull();
-  if (!current) return std::nullopt;
-  return current->Get<LandmarkInput>().GetPixelFacekeypointArray();
+std::optional<Points> MlShell::SourceLandmarks() const {
+  return runtime_.Get<LandmarkInput>().GetPixelFacekeypointArray();
 }
 
 std::string MlShell::ModuleText() const {

@@ -58,13 +58,16 @@ class MlShell {
     w_ = w;
     h_ = h;
   }
-  // The current faces' landmarks from the detection source, or none.
-  static std::optional<Points> SourceLandmarks();
+  // The current faces' landmarks from the detection source of the shell's runtime, or none.
+  std::optional<Points> SourceLandmarks() const;
   // Texts of the binding for the error of a missing module: "machinelearningservice" / "nil".
   std::string ModuleText() const;
   std::string ClassText() const;
 
  private:
+  // The runtime the shell was made in: its file service gives the model root, its landmark input the
+  // faces' landmarks.
+  runtime::Runtime& runtime_;
   std::optional<mlservice::ServiceFeed> binding_;
   bool moduleLoaded_ = false;
   std::shared_ptr<mlservice::MachinelearningService> service_;

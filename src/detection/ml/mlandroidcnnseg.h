@@ -8,7 +8,7 @@ namespace glimmora::detection {
 
 class mlandroidcnnseg : public MaskShell {
  public:
-  explicit mlandroidcnnseg(runtime::Runtime& runtime = runtime::Current()) : MaskShell(runtime) {}
+  explicit mlandroidcnnseg(runtime::Runtime& runtime) : MaskShell(runtime) {}
 
   // Runs the service when armed, marked and initialised; a mask disarms the shell, no mask leaves
   // the last one and the shell armed. Answers the mask texture (null before the first

@@ -11,7 +11,7 @@ namespace glimmora::detection {
 
 class mldetection : public MlShell {
  public:
-  explicit mldetection(runtime::Runtime& runtime = runtime::Current()) : MlShell(runtime) {}
+  explicit mldetection(runtime::Runtime& runtime) : MlShell(runtime) {}
 
   // The detector type (detectType); the service's type is the key less DetectTypeBegin.
   void SetType(std::int64_t key) override { detectType_ = key; }

@@ -8,7 +8,7 @@ namespace glimmora::detection {
 
 class mlseg : public MaskShell {
  public:
-  explicit mlseg(runtime::Runtime& runtime = runtime::Current()) : MaskShell(runtime) {}
+  explicit mlseg(runtime::Runtime& runtime) : MaskShell(runtime) {}
 
   // Keeps key + cppTypeOffset: the hair key 2 becomes the service type 8.
   void SetType(std::int64_t key) override;

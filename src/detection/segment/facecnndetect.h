@@ -11,7 +11,7 @@ namespace glimmora::detection {
 
 class facecnndetect : public ShellDetector {
  public:
-  explicit facecnndetect(runtime::Runtime& runtime = runtime::Current()) : cnndetection_(runtime) {}
+  explicit facecnndetect(runtime::Runtime& runtime) : cnndetection_(runtime) {}
 
   std::optional<KeypointAnswer> GetSegKeypointArray() override;
   std::optional<KeypointAnswer> GetCachedSegKeypointArray() const override { return cache_; }

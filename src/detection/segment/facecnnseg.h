@@ -8,7 +8,7 @@ namespace glimmora::detection {
 
 class facecnnseg : public ShellDetector {
  public:
-  explicit facecnnseg(runtime::Runtime& runtime = runtime::Current()) : cnnsegment_(runtime) {}
+  explicit facecnnseg(runtime::Runtime& runtime) : cnnsegment_(runtime) {}
 
   std::optional<MaskAnswer> GetSegTexture() override;
   std::optional<MaskAnswer> GetCachedSegTexture() const override;

@@ -9,7 +9,7 @@ namespace glimmora::detection {
 
 class haircnnseg : public ShellDetector {
  public:
-  explicit haircnnseg(runtime::Runtime& runtime = runtime::Current()) : cnnsegment_(runtime) {}
+  explicit haircnnseg(runtime::Runtime& runtime) : cnnsegment_(runtime) {}
 
   std::optional<MaskAnswer> GetSegTextureAndBox() override;
   std::optional<MaskAnswer> GetSegTexture() override { return GetSegTextureAndBox(); }
