@@ -90,7 +90,7 @@ class EngineCrop {
     host_ = MakeHostTarget(maths::vector2(kWidth, kHeight));
     queue().SetOutputRenderTarget(host_, host_->GetAttachment(tamrixcore::TA_COLOR_0));
     rt.Get<bigmouth::GameModules>().table.filePrefix = "docs:lightgame/bigmouth/game";
-    crop_ = std::make_shared<bigmouth::facecropmouth>(main_);
+    crop_ = std::make_shared<bigmouth::facecropmouth>(rt, main_);
     sticker::ParseParameters parameters;
     crop_->ParseConfig(value::Value(value::Table::Make()), parameters);
     queue().Queue("Sticker", crop_);

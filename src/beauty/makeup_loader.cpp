@@ -17,6 +17,7 @@
 #include "sticker/entry/stand_by_face.h"
 #include "sticker/facechange/facechange.h"
 #include "sticker/headtarget/config_keys.h"
+#include "sticker/transition/sticker_random.h"
 #include "value/text_form.h"
 
 namespace glimmora::beauty {
@@ -78,10 +79,11 @@ void glimmora_makeup::Initialize(const std::shared_ptr<render::CameraNode>& came
   const std::shared_ptr<render::CameraNode> layerCamera =
       runtime_.Get<render::RenderQueue>().GetCamera(kMakeupLayer);
   for (std::size_t i = 0; i < kHeadCount; ++i) {
-    makeupheadtargets[i] = std::make_unique<sticker::headtarget>(layerCamera);
+    makeupheadtargets[i] = std::make_unique<sticker::headtarget>(runtime_, layerCamera);
     makeupheadtargets[i]->headIndex = static_cast<std::int64_t>(i + 4);
     makeupheadtargets[i]->groupID = static_cast<std::int64_t>(i + 3);
-    makeuptransitionlist[i] = std::make_unique<transitionMakeup>(makeupheadtargets[i].get(), nullptr);
+    makeuptransitionlist[i] = std::make_unique<transitionMakeup>(
+        makeupheadtargets[i].get(), nullptr, &runtime_.Get<sticker::StickerRandom>().engine);
   }
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
   headtargetInfo = MakeupSlots{};

@@ -61,8 +61,7 @@ std::int64_t Length(const value::Table& list) {
 
 }  // namespace
 
-// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-FaceliftBehavior::FaceliftBehavior() : runtime_(runtime::Current()) {}
+FaceliftBehavior::FaceliftBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void FaceliftBehavior::Construct() {
   readParams();

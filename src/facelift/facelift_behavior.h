@@ -49,9 +49,9 @@ class FaceliftBehavior : public core::OrvelBehavior {
  public:
   static const value::ClassPtr& Class(const value::ClassTable& classes);
 
-  // Made by the bundle reader and scripts in the runtime it then works with (its driver, detection,
-  // json reader and files).
-  FaceliftBehavior();
+  // Made by its class (the bundle reader and scripts) with the runtime the class was described in,
+  // which it then works with (its driver, detection, json reader and files).
+  explicit FaceliftBehavior(runtime::Runtime& runtime);
 
   // Landmarks (129 points: 106 face points, then 23 forehead points, in pixels) and the angles
   // (pitch, roll, yaw).
@@ -101,7 +101,8 @@ class FaceliftBehavior : public core::OrvelBehavior {
 };
 
 // Describes the script class of FaceliftBehavior in the runtime's class table and registers the
-// behaviour file (kFaceliftBehaviorPath), when its library installs.
-void RegisterFaceliftBehaviorFile(value::ClassTable& classes);
+// behaviour file (kFaceliftBehaviorPath), when its library installs; its objects are made with that
+// runtime.
+void RegisterFaceliftBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::facelift

@@ -2,6 +2,7 @@
 // script types whose setter stores the value in the field of the member's name, then acts.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/behavior/behavior_loader.h"
@@ -110,9 +111,14 @@ value::Value ImageMember() {
                        Setter("Image", [](B& self, const value::Value&) { self.SetImage(); })}));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<B>(core::OrvelBehavior::Class(classes), "FaceliftBehavior",
-                                             [](B& self, const value::Values&) { self.Construct(); });
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  // Objects are made with the runtime the class is described in.
+  value::ClassPtr cls = core::Extend(core::OrvelBehavior::Class(classes), "FaceliftBehavior");
+  cls->setFactory([&runtime] { return std::make_shared<B>(runtime); });
+  cls->defDirect("new", [](value::Args args, value::Results&) {
+    if (args.empty()) return;
+    if (auto self = std::dynamic_pointer_cast<B>(args.front().asTable())) self->Construct();
+  });
   Reference(classes, cls, "Camera", "CameraComponent");
   Reference(classes, cls, "Recognition", "RecognitionComponent");
   for (const auto& [name, set] : kFallOffs)
@@ -140,8 +146,9 @@ const value::ClassPtr& FaceliftBehavior::Class(const value::ClassTable& classes)
   return classes.ScriptClass<FaceliftBehavior>();
 }
 
-void RegisterFaceliftBehaviorFile(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceliftBehavior>(&MakeClass);
+void RegisterFaceliftBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceliftBehavior>(
+      [&runtime](value::ClassTable& described) { return MakeClass(runtime, described); });
   core::RegisterBehaviorFile(kFaceliftBehaviorPath, [&classes] {
     // Running the file lists its keys (the class itself was described when the library installed).
     for (const editor::EditorKey& key : editor::EditorKeys())

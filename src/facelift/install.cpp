@@ -66,7 +66,7 @@ void Install(runtime::Runtime& runtime) {
   // The fifteen-type driver, one per runtime (the face-lift editor drives it).
   runtime.Provide<kolv::FaceliftOptimize>();
   // The effect editor's behaviour that tunes it.
-  RegisterFaceliftBehaviorFile(runtime.Get<value::ClassTable>());
+  RegisterFaceliftBehaviorFile(runtime, runtime.Get<value::ClassTable>());
   // The face reshape over the face reshaper, in the reshape entries' stand-in's place.
   runtime.Get<beauty::FaceReshapeDrivers>().Replace(
       std::make_unique<FaceReshape>(runtime.Get<core::OrvelJson>(), beauty::DetectionFeed(runtime)));

@@ -16,6 +16,7 @@
 #include "core/behavior/behavior_loader.h"
 #include "core/members/member_register.h"
 #include "core/members/mpairs.h"
+#include "core/object_model.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
 #include "facelift/eye_ang_dis.h"
@@ -32,6 +33,7 @@
 #include "runtime/runtime.h"
 #include "support/face_fixture.h"
 #include "testing/runtime_per_test.h"
+#include "value/class_table.h"
 #include "value/table.h"
 
 namespace glimmora::facelift {
@@ -420,6 +422,17 @@ TEST_F(FaceliftBehaviorTest, ReachesTheDriverOfItsOwnRuntimeWhileAnotherIsCurren
   EXPECT_EQ(own.config.tablePointer()->rawget("FallOff").asNumber(), 25.0);
   const value::Table* othersConfig = others.config.tablePointer();
   EXPECT_TRUE(!othersConfig || othersConfig->rawget("FallOff").asNumber() != 25.0);
+}
+
+TEST_F(FaceliftBehaviorTest, MadeByItsClassWhileAnotherRuntimeIsCurrentItWorksWithTheClasssRuntime) {
+  runtime::Runtime& own = runtime::Current();
+  const value::ClassPtr& cls = FaceliftBehavior::Class(own.Get<value::ClassTable>());
+  ::glimmora::testing::TestRuntime other;
+  ASSERT_NE(&runtime::Current(), &own);
+  auto b = core::ConstructAs<FaceliftBehavior>(cls);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(&b->Driver(), &own.Get<kolv::FaceliftOptimize>());
+  EXPECT_NE(&b->Driver(), &(*other).Get<kolv::FaceliftOptimize>());
 }
 
 TEST_F(FaceliftBehaviorTest, SwitchesAndOpenWaitForInit) {

@@ -1,15 +1,21 @@
 // The mouth crop's geometry, predicted from the crop's formulas over hand-placed landmarks: the
 // opening angle, its de-jitter and the scale, the centre's de-jitter, the extended outline and its
-// Bezier smoothing, and the parameter copy a crop takes from its `bigmouth` object.
+// Bezier smoothing, and the parameter copy a crop takes from its `bigmouth` object (in the runtime of
+// the person target that makes it).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "core/json/orvel_json.h"
+#include "minigame/bigmouth/game_modules.h"
+#include "minigame/bigmouth/headtargetgame.h"
 #include "minigame/bigmouth/mouth_geometry.h"
 #include "minigame/bigmouth/paradef.h"
 #include "runtime/runtime.h"
+#include "sticker/headtarget/parse_parameters.h"
+#include "testing/runtime_per_test.h"
+#include "value/table.h"
 
 namespace glimmora::minigame::bigmouth {
 namespace {
@@ -230,6 +236,22 @@ TEST(CropParameters, ACropsCopyTakesTheGivenValuesThatAreNotFalseAndKeepsTheRest
   const paradef refused = CopyWith(table, odd);
   EXPECT_EQ(refused.faceMouthIndex.size(), 12u) << "an odd outline would break the mesh";
   EXPECT_EQ(refused.interPtCount, 8);
+}
+
+TEST(CropParameters, APersonTargetsCropTakesItsCopyInTheTargetsRuntimeWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  headtargetgame target(own, nullptr);
+  const value::Value bigmouth =
+      own.Get<core::OrvelJson>().LoadJsonString(std::string_view(R"({"bigmouth": {"jerkWeight": 0.5}})"));
+  ::glimmora::testing::TestRuntime other;
+  sticker::ParseParameters parameters;
+  ASSERT_TRUE(target.ParseConfig(bigmouth.asTable(), parameters));
+  ASSERT_EQ(target.assets.size(), 1u);
+  EXPECT_EQ(own.Get<GameModules>().copy.jerkWeight, 0.5);
+  EXPECT_EQ((*other).Get<GameModules>().copy.jerkWeight, 0.7);
+  // The crop's engine objects go while the runtime current when it was made still lives.
+  target.ReleaseResource();
+  target.assets.clear();
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace glimmora::minigame::bigmouth {
 
 using namespace tamrixcore;
 
-facecrop::facecrop(std::shared_ptr<render::CameraNode> camera) : facetrigger(std::move(camera)) {
+facecrop::facecrop(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : facetrigger(runtime, std::move(camera)) {
   facetrigger::SetShow(false);
   vertexStream = std::make_shared<VertexStream>();
   vertexStream->SetVertexType(ATTRIBUTE_POSITION, DT_FLOAT, DT_HALF_FLOAT, 4);

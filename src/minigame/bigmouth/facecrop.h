@@ -20,7 +20,7 @@ namespace glimmora::minigame::bigmouth {
 class facecrop : public facetrigger {
  public:
   // Hidden, with the vertex stream's two attributes declared.
-  explicit facecrop(std::shared_ptr<render::CameraNode> maincamera);
+  facecrop(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds the streams (InitVertexAndIndex) and the render resource (CreateRenderResource).
   void Initialize();

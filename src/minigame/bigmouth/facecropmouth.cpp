@@ -17,8 +17,8 @@ int Slot(runtime::Runtime& runtime, std::string_view name) {
 
 }  // namespace
 
-facecropmouth::facecropmouth(std::shared_ptr<render::CameraNode> camera)
-    : facecrop(std::move(camera)),
+facecropmouth::facecropmouth(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : facecrop(runtime, std::move(camera)),
       modules_(runtime_.Get<GameModules>()),
       centreSlot_(Slot(runtime_, "UNIFORM_CROPCENTER")),
       scaleSlot_(Slot(runtime_, "UNIFORM_CROPSCALE")),

@@ -24,7 +24,7 @@ struct GameModules;
 
 class facecropmouth : public facecrop {
  public:
-  explicit facecropmouth(std::shared_ptr<render::CameraNode> maincamera);
+  facecropmouth(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
 
   // The `bigmouth` object: the parameter copy and outline count, the mesh, the trigger record
   // {0, 0, 0, true} and the edge uniforms. Answers true.

@@ -5,9 +5,8 @@
 
 namespace glimmora::minigame::bigmouth {
 
-// Elements are made by their container while a game's configuration loads, with the runtime current.
-facetrigger::facetrigger(std::shared_ptr<render::CameraNode> camera)
-    : maincamera(std::move(camera)), runtime_(runtime::Current()) {}
+facetrigger::facetrigger(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : maincamera(std::move(camera)), runtime_(runtime) {}
 
 void facetrigger::SetTrigger(const TriggerRecord& config) {
   triggerType = config.triggerType;

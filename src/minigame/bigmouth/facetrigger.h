@@ -29,8 +29,8 @@ class facetrigger : public render::RenderNode,
                     public sticker::TriggerElement,
                     public sticker::StickerElement {
  public:
-  // Works with the runtime it is made in.
-  explicit facetrigger(std::shared_ptr<render::CameraNode> maincamera);
+  // Works with the runtime given: its trigger tree, engine and render queue.
+  facetrigger(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
 
   void SetTrigger(const TriggerRecord& config);
   // With trigger type and delay 0: shows or hides the node, hiding restarts; otherwise only hiding

@@ -24,10 +24,10 @@ bool glimmoragame::LoadConfigGame(const std::string& path, double gameId) {
   if (!camera) camera = stickers.maincamera;
   if (!immortal) {
     for (std::size_t i = 0; i < kPersonCount; ++i) {
-      headtargets[i] = std::make_unique<headtargetgame>(camera);
+      headtargets[i] = std::make_unique<headtargetgame>(runtime_, camera);
       headtargets[i]->headIndex = static_cast<std::int64_t>(i + 1);
     }
-    immortal = std::make_unique<immortalgame>(camera);
+    immortal = std::make_unique<immortalgame>(runtime_, camera);
   }
   const std::string folder = path.substr(0, path.rfind('/'));
   const value::TablePtr config = runtime_.Get<core::OrvelJson>().LaodJsonFile(path).asTable();

@@ -6,15 +6,17 @@
 
 namespace glimmora::minigame::bigmouth {
 
-headtargetgame::headtargetgame(std::shared_ptr<render::CameraNode> camera) : headtarget(std::move(camera)) {}
+headtargetgame::headtargetgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : headtarget(runtime, std::move(camera)) {}
 
-headtargetgame::headtargetgame(std::shared_ptr<render::CameraNode> camera, SharedContainerTag tag)
-    : headtarget(std::move(camera), tag) {}
+headtargetgame::headtargetgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                               SharedContainerTag tag)
+    : headtarget(runtime, std::move(camera), tag) {}
 
 bool headtargetgame::ParseConfig(const value::TablePtr& config, sticker::ParseParameters& parameters) {
   if (config) {
     if (const value::Value bigmouth = config->rawget("bigmouth"); !bigmouth.isNil()) {
-      auto crop = std::make_shared<facecropmouth>(maincamera);
+      auto crop = std::make_shared<facecropmouth>(runtime_, maincamera);
       crop->ParseConfig(bigmouth, parameters);
       runtime_.Get<render::RenderQueue>().Queue("Sticker", crop);
       assets.push_back(crop);
@@ -30,8 +32,8 @@ void headtargetgame::ReleaseResource() {
   head.reset();
 }
 
-immortalgame::immortalgame(std::shared_ptr<render::CameraNode> camera)
-    : headtargetgame(std::move(camera), SharedContainerTag{}),
+immortalgame::immortalgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : headtargetgame(runtime, std::move(camera), SharedContainerTag{}),
       headtrans(std::make_shared<render::TransNode>()) {}
 
 void immortalgame::SetShow(bool show) {

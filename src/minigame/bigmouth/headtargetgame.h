@@ -15,7 +15,7 @@ namespace glimmora::minigame::bigmouth {
 
 class headtargetgame : public sticker::headtarget {
  public:
-  explicit headtargetgame(std::shared_ptr<render::CameraNode> maincamera);
+  headtargetgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
 
   // With `bigmouth`: a mouth crop parses it, is filed in the layer Sticker and joins the elements.
   // Clears the visibility flag; answers true.
@@ -25,12 +25,13 @@ class headtargetgame : public sticker::headtarget {
   virtual void ReleaseResource();
 
  protected:
-  headtargetgame(std::shared_ptr<render::CameraNode> maincamera, SharedContainerTag tag);
+  headtargetgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera,
+                 SharedContainerTag tag);
 };
 
 class immortalgame : public headtargetgame {
  public:
-  explicit immortalgame(std::shared_ptr<render::CameraNode> maincamera);
+  immortalgame(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
 
   void SetShow(bool show) override;
   void Update(double timespan, const sticker::HeadState& state) override;

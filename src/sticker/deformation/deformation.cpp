@@ -13,9 +13,9 @@ namespace {
 
 // The warp of an entry, read with the material; null when the entry is refused.
 template <class Warp>
-std::shared_ptr<Warp> ReadWarp(const std::shared_ptr<render::CameraNode>& camera, const value::Value& entry,
-                               std::string_view material) {
-  auto warp = std::make_shared<Warp>(camera);
+std::shared_ptr<Warp> ReadWarp(runtime::Runtime& runtime, const std::shared_ptr<render::CameraNode>& camera,
+                               const value::Value& entry, std::string_view material) {
+  auto warp = std::make_shared<Warp>(runtime, camera);
   if (!warp->ParseConfig(entry, std::string(material))) return nullptr;
   return warp;
 }
@@ -26,14 +26,14 @@ using ReadPair = std::pair<std::shared_ptr<WarpNode>, std::shared_ptr<Element>>;
 // The patch move or the radial warp of an entry, as its node and its element; both null when the
 // entry is refused.
 template <class Element, class Patch, class Radial>
-ReadPair<Element> ReadWarpOfKind(bool patch, const std::shared_ptr<render::CameraNode>& camera,
-                                 const value::Value& entry, std::string_view patchMaterial,
-                                 std::string_view radialMaterial) {
+ReadPair<Element> ReadWarpOfKind(bool patch, runtime::Runtime& runtime,
+                                 const std::shared_ptr<render::CameraNode>& camera, const value::Value& entry,
+                                 std::string_view patchMaterial, std::string_view radialMaterial) {
   if (patch) {
-    auto warp = ReadWarp<Patch>(camera, entry, patchMaterial);
+    auto warp = ReadWarp<Patch>(runtime, camera, entry, patchMaterial);
     return {warp, warp};
   }
-  auto warp = ReadWarp<Radial>(camera, entry, radialMaterial);
+  auto warp = ReadWarp<Radial>(runtime, camera, entry, radialMaterial);
   return {warp, warp};
 }
 
@@ -52,6 +52,9 @@ class AgentWarp : public WarpElement {
 
 }  // namespace
 
+deformation::deformation(std::shared_ptr<render::CameraNode> maincamera)
+    : deformation(runtime::Current(), std::move(maincamera)) {}
+
 bool deformation::ParseConfig(const value::Value& config, ParseParameters&) {
   for (const value::Value& entry : ListEntries(KeyOf(config, "deformations"))) {
     const value::Value kind = KeyOf(entry, "transfer");
@@ -67,7 +70,7 @@ bool deformation::ParseConfig(const value::Value& config, ParseParameters&) {
 
 bool deformation::AddWarp(const value::Value& entry, bool patch) {
   auto [node, element] = ReadWarpOfKind<WarpElement, transfer, bezier>(
-      patch, maincamera_, entry, defined::transfer_material_path, defined::bezier_material_path);
+      patch, runtime_, maincamera_, entry, defined::transfer_material_path, defined::bezier_material_path);
   if (!node) return false;
   Append(std::move(node), std::move(element));
   return true;
@@ -79,7 +82,7 @@ void deformation::Append(std::shared_ptr<WarpNode> node, std::shared_ptr<WarpEle
 }
 
 void deformation::Number() {
-  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  render::RenderQueue& queue = runtime_.Get<render::RenderQueue>();
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     nodes_[i]->addIndex = static_cast<int>(i + 1);
     queue.AddObjs(nodes_[i]);
@@ -107,7 +110,8 @@ void deformation::ReleaseResource() {
 
 bool deformation3::AddWarp(const value::Value& entry, bool patch) {
   auto [node, element] = ReadWarpOfKind<EffectElement, transfer3New, bezier3New>(
-      patch, maincamera(), entry, defordefined::transfer_material_path3, defordefined::bezier_material_path3);
+      patch, runtime(), maincamera(), entry, defordefined::transfer_material_path3,
+      defordefined::bezier_material_path3);
   if (!node) return false;
   const std::string name = TextKey(entry, "name");
   agents_.push_back(std::make_shared<EffectAgent>(element, name));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/deformation/warp_elements.h"
 #include "sticker/headtarget/sticker_element.h"
@@ -20,7 +21,10 @@ namespace glimmora::sticker {
 
 class deformation : public StickerElement {
  public:
-  explicit deformation(std::shared_ptr<render::CameraNode> maincamera) : maincamera_(std::move(maincamera)) {}
+  // The manager and its warps work with the runtime given; the form without one with the current.
+  deformation(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera)
+      : runtime_(runtime), maincamera_(std::move(maincamera)) {}
+  explicit deformation(std::shared_ptr<render::CameraNode> maincamera);
 
   bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void SetRootNode(render::VirtualNode& node) override;
@@ -37,10 +41,12 @@ class deformation : public StickerElement {
   // Appends a warp made: its node and what the manager passes the head target's calls to.
   void Append(std::shared_ptr<WarpNode> node, std::shared_ptr<WarpElement> element);
   const std::shared_ptr<render::CameraNode>& maincamera() const { return maincamera_; }
+  runtime::Runtime& runtime() const { return runtime_; }
 
  private:
   void Number();
 
+  runtime::Runtime& runtime_;
   std::shared_ptr<render::CameraNode> maincamera_;
   std::vector<std::shared_ptr<WarpNode>> nodes_;
   std::vector<std::shared_ptr<WarpElement>> elements_;

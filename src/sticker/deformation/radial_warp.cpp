@@ -38,7 +38,16 @@ tamrixcore::TexturePtr ProfileTexture(const RadialProfile& profile) {
 
 }  // namespace
 
+RadialWarp::RadialWarp(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera)
+    : WarpNode(runtime, std::move(maincamera)) {
+  Prepare();
+}
+
 RadialWarp::RadialWarp(std::shared_ptr<render::CameraNode> maincamera) : WarpNode(std::move(maincamera)) {
+  Prepare();
+}
+
+void RadialWarp::Prepare() {
   SetName("deformation bezier");
   for (const char* name :
        {"TEXTURE_BEZIER", "UNIFORM_CENTERPOS", "UNIFORM_NEW_CENTERPOS", "UNIFORM_RATIOASPECT"})

@@ -19,6 +19,7 @@ namespace glimmora::sticker {
 
 class RadialWarp : public WarpNode {
  public:
+  RadialWarp(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
   explicit RadialWarp(std::shared_ptr<render::CameraNode> maincamera);
 
   // Reads the entry and builds the circle with the material; false (logged) for a malformed entry.
@@ -33,6 +34,10 @@ class RadialWarp : public WarpNode {
 
   // The position scale that anchoring chooses (a restart recomputes it).
   void ResetPositionScale();
+
+ private:
+  // What either constructor does once the node is made: the name and the warp's slots.
+  void Prepare();
 };
 
 }  // namespace glimmora::sticker

@@ -6,12 +6,13 @@
 
 namespace glimmora::sticker {
 
-WarpNode::WarpNode(std::shared_ptr<render::CameraNode> maincamera)
-    : maincamera_(std::move(maincamera)),
-      runtime_(runtime::Current()),
-      queue_(&runtime_.Get<render::RenderQueue>()) {
+WarpNode::WarpNode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera)
+    : maincamera_(std::move(maincamera)), runtime_(runtime), queue_(&runtime_.Get<render::RenderQueue>()) {
   SetShow(false);
 }
+
+WarpNode::WarpNode(std::shared_ptr<render::CameraNode> maincamera)
+    : WarpNode(runtime::Current(), std::move(maincamera)) {}
 
 std::optional<double> WarpNode::GetRenderOrder() const {
   return addIndex / 10000.0 + queue_->GetMaxFaceOrder();

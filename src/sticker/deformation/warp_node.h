@@ -20,7 +20,9 @@ namespace glimmora::sticker {
 
 class WarpNode : public render::CircleNode, public render::QueueObject {
  public:
-  // The warp works with the current runtime (its render queue, detection and trigger tree).
+  // The warp works with the runtime given (its render queue, detection and trigger tree); the form
+  // without one with the current runtime.
+  WarpNode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
   explicit WarpNode(std::shared_ptr<render::CameraNode> maincamera);
 
   int addIndex = 0;

@@ -14,6 +14,7 @@
 #include "sticker/entry/stand_by_face.h"
 #include "sticker/haircolor/hair_render_target.h"
 #include "sticker/headtarget/config_keys.h"
+#include "sticker/transition/sticker_random.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -35,15 +36,16 @@ void glimmora::Initialize(std::shared_ptr<render::CameraNode> camera) {
   }
   maincamera = std::move(camera);
   runtime_.Get<detection::transposture>().Initialize(nullptr);
-  immortal = std::make_unique<sticker::immortal>(maincamera);
+  immortal = std::make_unique<sticker::immortal>(runtime_, maincamera);
   std::array<AgentLookup*, kHeadCount> lookups{};
   for (std::size_t i = 0; i < kHeadCount; ++i) {
-    headtargets[i] = std::make_unique<headtarget>(maincamera);
+    headtargets[i] = std::make_unique<headtarget>(runtime_, maincamera);
     headtargets[i]->headIndex = static_cast<std::int64_t>(i + 1);
     headtargets[i]->groupID = static_cast<std::int64_t>(i);
     lookups[i] = headtargets[i].get();
   }
-  transitionlist = std::make_unique<TransitionMachines>(lookups, immortal.get());
+  transitionlist =
+      std::make_unique<TransitionMachines>(lookups, immortal.get(), &runtime_.Get<StickerRandom>().engine);
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
   runtime_.Get<cutebehavior>().Initialize();  // the version-1 trigger tree
   runtime_.Get<hairtarget>().Initialize(maincamera);

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "platform/corelib/file_system.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::sticker {
 
@@ -28,10 +27,6 @@ std::optional<std::string> PackageFile(corelib::IFileSystem& files, std::string_
   if (!root) return std::nullopt;
   if (!folder.empty()) files.AddPackageFolder(*root);  // whoever reads the file opens it inside the package
   return corelib::IFileSystem::PackagePath(*root, relative);
-}
-
-std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative) {
-  return PackageFile(runtime::Current().Get<corelib::IFileSystem>(), folder, relative);
 }
 
 }  // namespace glimmora::sticker

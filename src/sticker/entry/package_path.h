@@ -23,9 +23,8 @@ std::string stripextension(std::string_view filename);
 
 // A file the package names, relative to its folder (prefixed or not), as an operating-system path;
 // absent, with a logged error, when it would lead out of the folder. The folder becomes one of the
-// file service's package folders. The form without a file service uses the current runtime's.
+// file service's package folders.
 std::optional<std::string> PackageFile(corelib::IFileSystem& files, std::string_view folder,
                                        std::string_view relative);
-std::optional<std::string> PackageFile(std::string_view folder, std::string_view relative);
 
 }  // namespace glimmora::sticker

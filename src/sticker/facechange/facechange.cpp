@@ -12,14 +12,21 @@
 
 namespace glimmora::sticker {
 
+facechange::facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : facechange(runtime, camera, std::make_shared<sticker::facecoverpri>(camera)) {}
+
 facechange::facechange(std::shared_ptr<render::CameraNode> camera)
     : facechange(camera, std::make_shared<sticker::facecoverpri>(camera)) {}
 
+facechange::facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                       std::shared_ptr<FaceMesh> mesh)
+    : maincamera(std::move(camera)), facecoverpri(std::move(mesh)), runtime_(runtime) {}
+
 facechange::facechange(std::shared_ptr<render::CameraNode> camera, std::shared_ptr<FaceMesh> mesh)
-    : maincamera(std::move(camera)), facecoverpri(std::move(mesh)) {}
+    : facechange(runtime::Current(), std::move(camera), std::move(mesh)) {}
 
 std::shared_ptr<facecover> facechange::MakeOverlay() const {
-  return std::make_shared<facecover>(maincamera);
+  return std::make_shared<facecover>(runtime_, maincamera);
 }
 
 bool facechange::ParseConfig(const value::Value& config, ParseParameters& para) {
@@ -74,7 +81,7 @@ double facechange::MaxFaceOrder() const {
 }
 
 void facechange::AddToRenderQueue() {
-  render::RenderQueue& queue = runtime::Current().Get<render::RenderQueue>();
+  render::RenderQueue& queue = runtime_.Get<render::RenderQueue>();
   for (std::size_t k = 0; k < overlays.size(); ++k) overlays[k]->addIndex = static_cast<std::int64_t>(k + 1);
   for (const auto& overlay : overlays)
     if (overlay->isLoaded() && overlay->GetRenderOrder()) queue.AddObjs(render::FiledObject(overlay));
@@ -130,13 +137,20 @@ void facechange::ReleaseResource() {
   facechangenames.clear();
 }
 
+facechange3::facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : facechange(runtime, std::move(camera)) {}
+
 facechange3::facechange3(std::shared_ptr<render::CameraNode> camera) : facechange(std::move(camera)) {}
+
+facechange3::facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                         std::shared_ptr<FaceMesh> mesh)
+    : facechange(runtime, std::move(camera), std::move(mesh)) {}
 
 facechange3::facechange3(std::shared_ptr<render::CameraNode> camera, std::shared_ptr<FaceMesh> mesh)
     : facechange(std::move(camera), std::move(mesh)) {}
 
 std::shared_ptr<facecover> facechange3::MakeOverlay() const {
-  return std::make_shared<facecover3New>(maincamera);
+  return std::make_shared<facecover3New>(runtime_, maincamera);
 }
 
 void facechange3::SetMakeupStrength(double strength) {
@@ -149,6 +163,10 @@ std::shared_ptr<FaceMesh> MakeupMesh(const std::shared_ptr<render::CameraNode>& 
   return std::make_shared<facecoverpri>(camera);
 }
 }  // namespace
+
+facechangemakeup::facechangemakeup(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                                   std::int64_t makeuptype, bool isallpoint)
+    : facechange3(runtime, camera, MakeupMesh(camera, isallpoint)), makeuptype_(makeuptype) {}
 
 facechangemakeup::facechangemakeup(std::shared_ptr<render::CameraNode> camera, std::int64_t makeuptype,
                                    bool isallpoint)

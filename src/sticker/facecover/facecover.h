@@ -69,7 +69,9 @@ class facecover : public trianglenode, public render::QueueObject {
     int lutWeight;  // UNIFORM_LIPTABLE: 1 while a lip table is bound, else 0
   };
 
-  // Hidden, not loaded; registers the slots and makes the frame reader.
+  // Hidden, not loaded; registers the slots and makes the frame reader. The overlay works with the
+  // runtime given; the form without one with the current runtime.
+  facecover(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
   explicit facecover(std::shared_ptr<render::CameraNode> maincamera);
   ~facecover() override = default;
 

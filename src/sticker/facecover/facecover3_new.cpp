@@ -9,6 +9,11 @@ namespace {
 constexpr double kLastFrameMargin = 0.0001;
 }  // namespace
 
+facecover3New::facecover3New(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : facecover(runtime, std::move(camera)) {
+  texturereader.AutoSkip();
+}
+
 facecover3New::facecover3New(std::shared_ptr<render::CameraNode> camera) : facecover(std::move(camera)) {
   texturereader.AutoSkip();
 }

@@ -53,11 +53,11 @@ TexturePtr LoadOverlayTexture(const std::string& path) {
   return LoadOverlayTexture(runtime::Current().Get<Engine>().GetResourceSystem(), path);
 }
 
-// Elements are made by their container while a package loads, with the runtime current.
 facecover::facecover(std::shared_ptr<render::CameraNode> camera)
-    : maincamera(std::move(camera)),
-      trigger_(std::make_shared<FacecoverTrigger>(*this)),
-      runtime_(runtime::Current()) {
+    : facecover(runtime::Current(), std::move(camera)) {}
+
+facecover::facecover(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : maincamera(std::move(camera)), trigger_(std::make_shared<FacecoverTrigger>(*this)), runtime_(runtime) {
   SetShow(false);
   slots_ = {Slot(runtime_, "TEXTURE_BACKG"),       Slot(runtime_, "TEXTURE_BACKG_RGB"),
             Slot(runtime_, "TEXTURE_BACKG_ALPHA"), Slot(runtime_, "TEXTURE_LUT"),
@@ -76,7 +76,8 @@ bool facecover::LoadSequence(const std::string& imagePath, const std::string& fo
   if (!frames) return false;
   const std::string frameFolder = *frames + "/";
   const std::string base = BaseName(imagePath);
-  const DigitSearch found = SearchFrameDigits(frameFolder, base, compress);
+  const DigitSearch found =
+      SearchFrameDigits(runtime_.Get<corelib::IFileSystem>(), frameFolder, base, compress);
   if (found.digits == 0) {
     core::ERROR("facecover: file count failed or ext not matched");
     return false;

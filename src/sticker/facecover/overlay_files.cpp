@@ -41,8 +41,12 @@ std::string FormatText(std::string_view format, std::string_view value) {
 
 DigitSearch SearchFrameDigits(const std::string& folder, const std::string& base,
                               const CompressRecord& compress) {
+  return SearchFrameDigits(runtime::Current().Get<corelib::IFileSystem>(), folder, base, compress);
+}
+
+DigitSearch SearchFrameDigits(const corelib::IFileSystem& files, const std::string& folder,
+                              const std::string& base, const CompressRecord& compress) {
   constexpr int kMostDigits = 10;
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
   std::vector<std::string> exts;
   if (compress.present) exts.push_back(compress.ext);
   exts.insert(exts.end(), {".png", ".jpg"});

@@ -7,6 +7,7 @@
 #include "detection/segment/faceseg.h"
 #include "detection_defined/defined.h"
 #include "detection_sources/videodecet.h"
+#include "platform/corelib/file_system.h"
 #include "platform/host/dovrapp.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/pixel_stream.h"
@@ -33,14 +34,15 @@ struct ColourSettings {
 
 // A picture of the package under the key; nothing (logged) when the key holds no text or the path
 // leads out of the package.
-std::optional<std::string> Picture(const value::Value& map, const char* key, const std::string& folder) {
+std::optional<std::string> Picture(corelib::IFileSystem& files, const value::Value& map, const char* key,
+                                   const std::string& folder) {
   const value::Value named = KeyOf(map, key);
   const std::string* text = named.asString();
   if (!text) {
     core::ERROR(std::string("haircolor: dst_color_map names no picture under ") + key);
     return std::nullopt;
   }
-  return PackageFile(folder, *text);
+  return PackageFile(files, folder, *text);
 }
 
 double Number(const value::Value& map, const std::string& key, double fallback) {
@@ -52,7 +54,8 @@ double Number(const value::Value& map, const std::string& key, double fallback) 
   return fallback;
 }
 
-std::optional<ColourSettings> ReadSettings(const value::Value& config, const std::string& folder) {
+std::optional<ColourSettings> ReadSettings(corelib::IFileSystem& files, const value::Value& config,
+                                           const std::string& folder) {
   const value::Value map = KeyOf(config, "dst_color_map");
   if (!map.isTable()) {
     core::ERROR("haircolor: change_hair_color has no dst_color_map");
@@ -69,7 +72,7 @@ std::optional<ColourSettings> ReadSettings(const value::Value& config, const std
       {"lut", &settings.lut},
   }};
   for (const auto& [key, path] : pictures) {
-    std::optional<std::string> found = Picture(map, key, folder);
+    std::optional<std::string> found = Picture(files, map, key, folder);
     if (!found) return std::nullopt;
     *path = std::move(*found);
   }
@@ -133,7 +136,8 @@ bool haircolor::ParseConfig(const value::Value& config, ParseParameters& paramet
     core::ERROR("haircolor: the head target has no head model to place the colour box on");
     return false;
   }
-  const std::optional<ColourSettings> settings = ReadSettings(config, parameters.folder);
+  const std::optional<ColourSettings> settings =
+      ReadSettings(runtime_.Get<corelib::IFileSystem>(), config, parameters.folder);
   if (!settings) return false;
   target_.CreateQuad(std::string(ChangeColorMaterial(config)));
   hair_box =

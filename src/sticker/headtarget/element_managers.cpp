@@ -49,30 +49,33 @@ ManagerBuilder DefaultBuilder(ElementKind kind, runtime::Runtime& runtime) {
   runtime::Runtime* owner = &runtime;
   switch (kind) {
     case ElementKind::FaceMorph:
-      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
-        if (request.version3) return std::make_shared<facechange3>(request.camera);
-        return std::make_shared<facechange>(request.camera);
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facechange3>(*owner, request.camera);
+        return std::make_shared<facechange>(*owner, request.camera);
       };
     case ElementKind::Makeup:
-      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
-        return std::make_shared<facechangemakeup>(request.camera, request.makeuptype, request.isallpoint);
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        return std::make_shared<facechangemakeup>(*owner, request.camera, request.makeuptype,
+                                                  request.isallpoint);
       };
     case ElementKind::Deformations:
-      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
-        if (request.version3) return std::make_shared<deformation3>(request.camera);
-        return std::make_shared<deformation>(request.camera);
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<deformation3>(*owner, request.camera);
+        return std::make_shared<deformation>(*owner, request.camera);
       };
     case ElementKind::Parts:
-      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
-        if (request.version3) return std::make_shared<facesticker2d3>(request.camera);
-        return std::make_shared<facesticker2d>(request.camera);
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<facesticker2d3>(*owner, request.camera);
+        return std::make_shared<facesticker2d>(*owner, request.camera);
       };
     case ElementKind::Sound:
-      return [](const ManagerRequest& request) { return std::make_shared<SoundElement>(request.version3); };
+      return [owner](const ManagerRequest& request) {
+        return std::make_shared<SoundElement>(*owner, request.version3);
+      };
     case ElementKind::Models:
-      return [](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
-        if (request.version3) return std::make_shared<model3d::threesticker3>();
-        return std::make_shared<model3d::threesticker>();
+      return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {
+        if (request.version3) return std::make_shared<model3d::threesticker3>(*owner);
+        return std::make_shared<model3d::threesticker>(*owner);
       };
     case ElementKind::HairColor:
       return [owner](const ManagerRequest& request) -> std::shared_ptr<StickerElement> {

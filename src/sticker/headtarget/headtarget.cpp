@@ -25,9 +25,15 @@ std::shared_ptr<render::ModelNode> MakeOccluderHead(runtime::Runtime& runtime) {
 
 }  // namespace
 
-// Containers are made by the sticker entry, the makeup module and the games, with the runtime current.
+headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : headtarget(runtime, std::move(camera), true) {}
+
 headtarget::headtarget(std::shared_ptr<render::CameraNode> camera)
     : headtarget(runtime::Current(), std::move(camera), true) {}
+
+headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
+                       SharedContainerTag)
+    : headtarget(runtime, std::move(camera), false) {}
 
 headtarget::headtarget(std::shared_ptr<render::CameraNode> camera, SharedContainerTag)
     : headtarget(runtime::Current(), std::move(camera), false) {}

@@ -45,11 +45,9 @@ bool IsExtraLightingShader(const value::Table& material) {
   return shader && (*shader == kExtraLightingOpaqueShader || *shader == kExtraLightingTransparentShader);
 }
 
-bool FileExists(const std::string& path) {
-  return runtime::Current().Get<corelib::IFileSystem>().isFileExist(path);
-}
-
 }  // namespace
+
+metascene::metascene() : metascene(runtime::Current().Get<corelib::IFileSystem>()) {}
 
 bool metascene::ParseConfig3(const value::Value& description, const ParseParameters& parameters,
                              const std::vector<std::string>& /*names*/) {
@@ -105,7 +103,7 @@ void metascene::ReadRenderer(const value::Table& object, SceneMaps& into) const 
   into.textures[key] = *colour;
   const std::optional<std::string> reflection =
       Filled(*material, "reflectionmap") ? SceneFile(material->rawget("reflectionmap")) : std::nullopt;
-  if (!reflection || !FileExists(*reflection)) return;
+  if (!reflection || !files_->isFileExist(*reflection)) return;
   ReflectionRecord record{*reflection, material->rawget("reflectionfactor").asNumber().value_or(1.0), {}};
   if (Filled(*material, "emissivemap") && Filled(*material, "bumpmap") && IsExtraLightingShader(*material)) {
     auto bump = SceneFile(material->rawget("bumpmap"));
@@ -118,7 +116,7 @@ void metascene::ReadRenderer(const value::Table& object, SceneMaps& into) const 
 std::optional<std::string> metascene::SceneFile(const value::Value& name) const {
   const std::string* text = name.asString();
   if (!text) return std::nullopt;
-  return PackageFile(folder_, "_metascene/" + *text);
+  return PackageFile(*files_, folder_, "_metascene/" + *text);
 }
 
 std::optional<SceneMaps> metascene::GetSubMeshAndTex(std::string_view name) const {

@@ -19,6 +19,10 @@
 #include "sticker/model3d/scene_maps.h"
 #include "value/value.h"
 
+namespace glimmora::corelib {
+class IFileSystem;
+}
+
 namespace glimmora::sticker::model3d {
 
 // The shader ids that mark a material with the extra lighting (emissive and bump maps over the
@@ -30,7 +34,10 @@ inline constexpr std::string_view kExtraLightingTransparentShader =
 
 class metascene {
  public:
-  metascene() = default;
+  // Reads and checks the files it names through the file service given; the form without one uses
+  // the current runtime's.
+  explicit metascene(corelib::IFileSystem& files) : files_(&files) {}
+  metascene();
 
   // Builds the maps of every top-level object; false (logged) without a description or without its
   // `gameobject` list. The names are the model entries' names; they do not limit what is read.
@@ -46,6 +53,7 @@ class metascene {
   void ReadRenderer(const value::Table& object, SceneMaps& into) const;
   std::optional<std::string> SceneFile(const value::Value& name) const;
 
+  corelib::IFileSystem* files_;
   std::string folder_;
   std::vector<bool> visited_;
   std::optional<std::map<std::string, SceneMaps, std::less<>>> models_;

@@ -43,8 +43,9 @@ std::vector<std::string> threesticker::EntryNames(const std::vector<value::Table
   return names;
 }
 
-// Managers are made by their container while a package loads, with the runtime current.
-threesticker::threesticker() : runtime_(runtime::Current()) {}
+threesticker::threesticker(runtime::Runtime& runtime) : runtime_(runtime) {}
+
+threesticker::threesticker() : threesticker(runtime::Current()) {}
 
 std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
                                                      const ParseParameters& parameters) const {
@@ -75,7 +76,7 @@ bool threesticker::ParseConfig(const value::Value& input, ParseParameters& param
   bool result = true;
   std::optional<metascene> scene;
   if (!parameters.metascene.isAbsent()) {
-    scene.emplace();
+    scene.emplace(runtime_.Get<corelib::IFileSystem>());
     result = scene->ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   }
   auto& queue = runtime_.Get<render::RenderQueue>();

@@ -25,7 +25,8 @@ namespace glimmora::sticker::model3d {
 
 class threesticker : public StickerElement {
  public:
-  // Works with the runtime it is made in (its files and render queue).
+  // Works with the runtime given (its files and render queue); the form without one with the current.
+  explicit threesticker(runtime::Runtime& runtime);
   threesticker();
 
   bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/corelib/file_system.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/model3d/defined.h"
@@ -19,7 +20,7 @@ constexpr double kGroupHeadShift = -0.2;
 bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& parameters) {
   const std::optional<std::vector<value::TablePtr>> entries = ModelEntries(input);
   if (!entries) return true;
-  metascene scene;
+  metascene scene(runtime_.Get<corelib::IFileSystem>());
   bool result = scene.ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   for (const value::TablePtr& entry : *entries) {
     const std::string name = EntryName(entry);

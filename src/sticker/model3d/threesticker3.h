@@ -24,6 +24,8 @@ namespace glimmora::sticker::model3d {
 
 class threesticker3 : public threesticker {
  public:
+  using threesticker::threesticker;
+
   bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override;
   void SetShow(bool isshow) override;

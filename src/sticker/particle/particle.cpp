@@ -92,7 +92,7 @@ bool particle::ParseConfig(const value::Value& config, ParseParameters& para) {
 
 std::shared_ptr<particlenode> particle::BuildNode(const value::Value& object, const value::Value& systems,
                                                   ParseParameters& para) {
-  auto node = std::make_shared<particlenode>(maincamera);
+  auto node = std::make_shared<particlenode>(runtime_, maincamera);
   para.keys->rawset("particleparaconfig", GetParticleSysConfig(TextKey(object, "name"), systems));
   node->positionType = positionType;
   if (!node->ParseConfig(object, para)) {

@@ -2,6 +2,9 @@
 
 #include "core/logging.h"
 #include "maths/yaw_pitch_roll.h"
+#include "platform/corelib/file_system.h"
+#include "render/particles/particle_update_service.h"
+#include "runtime/runtime.h"
 #include "sticker/headtarget/config_keys.h"
 #include "sticker/particle/particledefine.h"
 
@@ -22,7 +25,13 @@ value::Value RequiredKey(const value::Value& module, const char* moduleName, con
   return found;
 }
 
-particlenode::particlenode(std::shared_ptr<render::CameraNode> camera) : maincamera(std::move(camera)) {}
+particlenode::particlenode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+    : render::AsyncParticleNode(runtime.Get<render::ParticleUpdateService>()),
+      maincamera(std::move(camera)),
+      files_(runtime.Get<corelib::IFileSystem>()) {}
+
+particlenode::particlenode(std::shared_ptr<render::CameraNode> camera)
+    : particlenode(runtime::Current(), std::move(camera)) {}
 
 bool particlenode::HasTrigger() const {
   const std::optional<double> code = triggerType.asNumber();

@@ -33,10 +33,15 @@
 
 #include "render/nodes/camera_node.h"
 #include "render/particles/async_particle_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/effect_element.h"
 #include "sticker/headtarget/parse_parameters.h"
 #include "sticker/particle/particle_value.h"
 #include "value/value.h"
+
+namespace glimmora::corelib {
+class IFileSystem;
+}
 
 namespace glimmora::sticker {
 
@@ -46,7 +51,9 @@ class particlenode : public render::AsyncParticleNode {
   static constexpr double DEFUALT_PARTICLE_WORLD_DEPTH = 0.1;
   static constexpr const char* kMaterial = render::ParticleNode::kFixedMaterial;
 
-  // `maincamera`: the camera whose rays place the node at a hand.
+  // `maincamera`: the camera whose rays place the node at a hand. The node works with the runtime
+  // given (its particle update service and package files); the form without one with the current.
+  particlenode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
   explicit particlenode(std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds and configures the emitter (see above); false when the object or its description cannot
@@ -114,6 +121,7 @@ class particlenode : public render::AsyncParticleNode {
   void SetSwitch(int slot, double value);
 
   bool HasTrigger() const;
+  corelib::IFileSystem& files_;
   bool strenched_ = false;
   std::mt19937 random_;
 };

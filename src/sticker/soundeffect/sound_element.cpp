@@ -4,12 +4,12 @@
 
 namespace glimmora::sticker {
 
-SoundElement::SoundElement(bool version3) {
+SoundElement::SoundElement(runtime::Runtime& runtime, bool version3) {
   if (!version3) {
-    sound_ = std::make_shared<soundeffect>();
+    sound_ = std::make_shared<soundeffect>(runtime);
     return;
   }
-  auto sound = std::make_shared<soundeffect3New>();
+  auto sound = std::make_shared<soundeffect3New>(runtime);
   effect_ = sound.get();
   sound_ = std::move(sound);
 }

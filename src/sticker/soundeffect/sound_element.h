@@ -5,6 +5,7 @@
 // clip is looked up inside the parse's package folder.
 #include <memory>
 
+#include "runtime/runtime_fwd.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "sticker/soundeffect/soundeffect.h"
 
@@ -12,7 +13,8 @@ namespace glimmora::sticker {
 
 class SoundElement : public StickerElement {
  public:
-  explicit SoundElement(bool version3);
+  // The version's sound element, working with the runtime given.
+  SoundElement(runtime::Runtime& runtime, bool version3);
 
   bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override { sound_->SetRootNode(node); }

@@ -36,8 +36,9 @@ std::optional<std::string> ClipPath(corelib::IFileSystem& files, const std::stri
 
 }  // namespace
 
-// Elements are made by their container while a package loads, with the runtime current.
-soundeffect::soundeffect() : runtime_(runtime::Current()) {}
+soundeffect::soundeffect(runtime::Runtime& runtime) : runtime_(runtime) {}
+
+soundeffect::soundeffect() : soundeffect(runtime::Current()) {}
 
 bool soundeffect::LoadClip(const value::Value& m, const std::string& packageFolder) {
   const value::Table* entry = m.tablePointer();

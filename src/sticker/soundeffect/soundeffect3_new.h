@@ -24,6 +24,8 @@ namespace glimmora::sticker {
 
 class soundeffect3New : public soundeffect, public EffectElement {
  public:
+  using soundeffect::soundeffect;
+
   // Loads the clip without playing it and takes no trigger keys.
   bool ParseConfig(const value::Value& m, const std::string& packageFolder) override;
 

@@ -10,22 +10,19 @@ namespace {
 
 using sticker2d::SelectedPart;
 
-render::RenderQueue& Queue() {
-  return runtime::Current().Get<render::RenderQueue>();
-}
-
 template <class Sticker>
 using Made = std::vector<sticker2d::MadeSticker<std::shared_ptr<Sticker>>>;
 
 // The stickers of the parts the version selects, made and parsed in the order `order` keeps
 // (parse_order.h); whether every parsed part parsed.
 template <class Sticker, class Order>
-bool MakeStickers(const value::Value& config, const ParseParameters& para, bool version3,
-                  const std::shared_ptr<render::CameraNode>& camera, Order order, Made<Sticker>& made) {
+bool MakeStickers(runtime::Runtime& runtime, const value::Value& config, const ParseParameters& para,
+                  bool version3, const std::shared_ptr<render::CameraNode>& camera, Order order,
+                  Made<Sticker>& made) {
   const std::vector<SelectedPart> parts =
       sticker2d::SelectParts(KeyOf(config, "parts"), version3, para.groupID);
   const value::Value compress = KeyOf(config, "compress_root");
-  auto make = [&camera](const SelectedPart&) { return std::make_shared<Sticker>(camera); };
+  auto make = [&runtime, &camera](const SelectedPart&) { return std::make_shared<Sticker>(runtime, camera); };
   auto parse = [&](const std::shared_ptr<Sticker>& sticker, const SelectedPart& part) {
     return sticker->ParseConfig(
         part.record, StickerParameters{para.folder, part.name, para.version.value_or(1)}, compress);
@@ -35,11 +32,14 @@ bool MakeStickers(const value::Value& config, const ParseParameters& para, bool 
 
 }  // namespace
 
+facesticker2d::facesticker2d(std::shared_ptr<render::CameraNode> camera)
+    : facesticker2d(runtime::Current(), std::move(camera)) {}
+
 bool facesticker2d::ParseConfig(const value::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
   Made<sticker2drect> made;
   const bool parsed = MakeStickers<sticker2drect>(
-      config, para, false, maincamera,
+      runtime_, config, para, false, maincamera,
       [](const auto& parts, auto make, auto parse, auto& out) {
         return sticker2d::MakeVersion1Stickers<std::shared_ptr<sticker2drect>>(parts, make, parse, out);
       },
@@ -55,7 +55,7 @@ bool facesticker2d::ParseConfig(const value::Value& config, ParseParameters& par
 void facesticker2d::AddToRenderQueue() {
   for (std::size_t i = 0; i < facesticker2ds.size(); ++i) {
     facesticker2ds[i]->addIndex = static_cast<std::int64_t>(i) + 1;
-    Queue().AddObjs(facesticker2ds[i]);
+    runtime_.Get<render::RenderQueue>().AddObjs(facesticker2ds[i]);
   }
 }
 
@@ -85,7 +85,7 @@ bool facesticker2d3::ParseConfig(const value::Value& config, ParseParameters& pa
   if (!config.isTable()) return false;
   Made<sticker2drect3New> made;
   const bool parsed = MakeStickers<sticker2drect3New>(
-      config, para, true, maincamera,
+      runtime_, config, para, true, maincamera,
       [](const auto& parts, auto make, auto parse, auto& out) {
         return sticker2d::MakeVersion3Stickers<std::shared_ptr<sticker2drect3New>>(parts, make, parse, out);
       },
@@ -100,7 +100,8 @@ bool facesticker2d3::ParseConfig(const value::Value& config, ParseParameters& pa
 }
 
 void facesticker2d3::AddToRenderQueue() {
-  for (const auto& sticker : facesticker2ds) Queue().AddObjs(sticker);
+  render::RenderQueue& queue = runtime_.Get<render::RenderQueue>();
+  for (const auto& sticker : facesticker2ds) queue.AddObjs(sticker);
 }
 
 void facesticker2d3::SetShow(bool isshow) {

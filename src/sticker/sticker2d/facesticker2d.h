@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/nodes/camera_node.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/headtarget/sticker_element.h"
 #include "sticker/sticker2d/sticker2drect.h"
@@ -25,7 +26,10 @@ namespace glimmora::sticker {
 
 class facesticker2d : public StickerElement {
  public:
-  explicit facesticker2d(std::shared_ptr<render::CameraNode> camera) : maincamera(std::move(camera)) {}
+  // The manager and its stickers work with the runtime given; the form without one with the current.
+  facesticker2d(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
+      : maincamera(std::move(camera)), runtime_(runtime) {}
+  explicit facesticker2d(std::shared_ptr<render::CameraNode> camera);
 
   // `config` is the package's root record (or the shared container's part of it).
   bool ParseConfig(const value::Value& config, ParseParameters& para) override;
@@ -42,6 +46,7 @@ class facesticker2d : public StickerElement {
 
  protected:
   virtual void AddToRenderQueue();
+  runtime::Runtime& runtime_;
 };
 
 class facesticker2d3 : public facesticker2d {

@@ -63,9 +63,12 @@ class sticker2drect::ReaderAdapter : public TriggerReader {
 };
 
 sticker2drect::sticker2drect(std::shared_ptr<render::CameraNode> camera)
+    : sticker2drect(runtime::Current(), std::move(camera)) {}
+
+sticker2drect::sticker2drect(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : maincamera(std::move(camera)),
       clock_(reader_, [this](const render::AsyncTexture::Frame& frame) { BindFrame(frame); }),
-      runtime_(runtime::Current()),
+      runtime_(runtime),
       readerAdapter_(std::make_unique<ReaderAdapter>(reader_)) {
   SetName("sticker2drect");
   vertexstream->SetVertexType(ATTRIBUTE_COORDNATE1, DT_FLOAT, DT_HALF_FLOAT, 2);

@@ -13,6 +13,12 @@ std::int64_t LoopOf(const TriggerArgs& args) {
 
 }  // namespace
 
+sticker2drect3New::sticker2drect3New(runtime::Runtime& runtime,
+                                     std::shared_ptr<render::CameraNode> maincamera)
+    : sticker2drect(runtime, std::move(maincamera)), play_(clock_) {
+  reader_.AutoSkip();
+}
+
 sticker2drect3New::sticker2drect3New(std::shared_ptr<render::CameraNode> maincamera)
     : sticker2drect(std::move(maincamera)), play_(clock_) {
   reader_.AutoSkip();

@@ -19,6 +19,7 @@ namespace glimmora::sticker {
 
 class sticker2drect3New : public sticker2drect, public EffectElement {
  public:
+  sticker2drect3New(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
   explicit sticker2drect3New(std::shared_ptr<render::CameraNode> maincamera);
 
   // As sticker2drect, without the trigger keys; the sticker ends idle.

@@ -13,6 +13,8 @@
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 #include "sticker/deformation/warp_entry_json.h"
+#include "sticker/headtarget/element_managers.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::sticker {
 namespace {
@@ -124,6 +126,25 @@ TEST(Deformation, ReadingNeverFails) {
     EXPECT_TRUE(manager.ParseConfig(core::LoadJsonString(value::Value(json)), para));
     EXPECT_TRUE(manager.warps().empty());
   }
+}
+
+TEST(Deformation, AManagerOrdersItsWarpsInTheRuntimeThatMadeItWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  own.Get<render::RenderQueue>().SetMaxFaceOrder(12.5);
+  std::shared_ptr<StickerElement> made = own.Get<ElementManagers>().Make(
+      ManagerRequest{ElementKind::Deformations, false, nullptr, std::nullopt, 0, false});
+  ::glimmora::testing::TestRuntime other;
+  (*other).Get<render::RenderQueue>().SetMaxFaceOrder(-3.0);
+  ParseParameters para;
+  ASSERT_TRUE(made->ParseConfig(Config(Patch("a") + "," + Radial("b")), para));
+  const auto* manager = dynamic_cast<const deformation*>(made.get());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->warps().size(), 2u);
+  EXPECT_DOUBLE_EQ(*manager->warps()[0]->GetRenderOrder(), 12.5001);
+  EXPECT_DOUBLE_EQ(*manager->warps()[1]->GetRenderOrder(), 12.5002);
+  // The warps' engine objects go while the runtime current when they were read still lives.
+  made->ReleaseResource();
+  made.reset();
 }
 
 TEST(Deformation, RendersNeverAccumulateThePositionScale) {
