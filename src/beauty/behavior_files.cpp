@@ -18,13 +18,15 @@
 #include "beauty/voderiza/texturetest.h"
 #include "beauty/voderiza/voderiza_highlight_quad.h"
 #include "beauty/voderiza/voderiza_layers.h"
+#include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::beauty {
 
-void RegisterBehaviorFiles(value::ClassTable& classes) {
+void RegisterBehaviorFiles(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   RegisterCosmeticAlphaFile(classes);
-  RegisterFaceBeautyBehaviorFile(classes);
+  RegisterFaceBeautyBehaviorFile(runtime, classes);
   // The makeup layers: makeup_base and its variants, after what they hold their nodes in.
   DescribeMakeupRefObjClass(classes);
   RegisterMakeupBaseFile(classes);

@@ -28,8 +28,8 @@ value::Value Function(std::string name, F body) {
 }
 
 // The texture type, which the editor offers the files of.
-value::Value TextureFilter() {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared("TextureEntity");
+value::Value TextureFilter(const value::ClassTable& classes) {
+  value::NativeTypePtr type = classes.GetRttiShared("TextureEntity");
   return type ? value::Value(type) : value::Value();
 }
 
@@ -38,10 +38,10 @@ using PathSet = void (FaceBeautyBehavior::*)(const std::string&);
 using RealGet = double (FaceBeautyBehavior::*)() const;
 using RealSet = void (FaceBeautyBehavior::*)(double);
 
-value::Value PathMember(PathGet get, PathSet set) {
+value::Value PathMember(const value::ClassTable& classes, PathGet get, PathSet set) {
   return value::Value(core::Construct(
       core::types::ScriptTypes().FilePathType,
-      {TextureFilter(),
+      {TextureFilter(classes),
        Function("get",
                 [get](const value::Value& object) {
                   auto self = Self(object);
@@ -74,14 +74,14 @@ value::Value RealMember(RealGet get, RealSet set) {
        })}));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<FaceBeautyBehavior>(classes, "FaceBeautyBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<FaceBeautyBehavior>(runtime, classes, "FaceBeautyBehavior");
   using B = FaceBeautyBehavior;
-  core::MemberRegister(cls, "mask_texture_path", PathMember(&B::GetMaskTexturePath, &B::SetMaskTexturePath));
+  core::MemberRegister(cls, "mask_texture_path", PathMember(classes, &B::GetMaskTexturePath, &B::SetMaskTexturePath));
   core::MemberRegister(cls, "teeth_lookup_texture_path",
-                       PathMember(&B::GetTeethLookupTexturePath, &B::SetTeethLookupTexturePath));
+                       PathMember(classes, &B::GetTeethLookupTexturePath, &B::SetTeethLookupTexturePath));
   core::MemberRegister(cls, "eye_mask_texture_path",
-                       PathMember(&B::GetEyeMaskTexturePath, &B::SetEyeMaskTexturePath));
+                       PathMember(classes, &B::GetEyeMaskTexturePath, &B::SetEyeMaskTexturePath));
   core::MemberRegister(cls, "bright_eye_strength",
                        RealMember(&B::GetBrightEyeStrength, &B::SetBrightEyeStrength));
   core::MemberRegister(cls, "nasolabial_strength",
@@ -98,20 +98,16 @@ constexpr std::int64_t Type(beauty_typeid type) {
 
 }  // namespace
 
-void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceBeautyBehavior>(&MakeClass);
+void DescribeFaceBeautyBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceBeautyBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes) {
-  DescribeFaceBeautyBehaviorClass(classes);
+void RegisterFaceBeautyBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeFaceBeautyBehaviorClass(runtime, classes);
   core::RegisterBehaviorClassFile<FaceBeautyBehavior>(kFaceBeautyBehaviorPath, classes);
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-FaceBeauty& FaceBeautyBehavior::Beauty() const {
-  return runtime::Current().Get<FaceBeauty>();
-}
+FaceBeautyBehavior::FaceBeautyBehavior(runtime::Runtime& runtime) : beauty_(runtime.Get<FaceBeauty>()) {}
 
 std::shared_ptr<tamrixcore::CameraComponent> FaceBeautyBehavior::Camera() const {
   auto node = rawget("Node").asHandleOf<tamrixcore::Node>();

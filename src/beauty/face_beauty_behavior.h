@@ -26,6 +26,7 @@
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -39,6 +40,8 @@ inline constexpr const char* kFaceBeautyBehaviorPath = "comm:script/behavior/fac
 // nasolabial_strength, eyebag_strength and whiten_teeth_strength (reals, 0 to 1), in this order.
 class FaceBeautyBehavior : public core::DescribedBehavior<FaceBeautyBehavior> {
  public:
+  explicit FaceBeautyBehavior(runtime::Runtime& runtime);  // uses the face beauty of its class's runtime
+
   std::string GetMaskTexturePath() const;
   void SetMaskTexturePath(const std::string& value);
   std::string GetTeethLookupTexturePath() const;
@@ -67,21 +70,22 @@ class FaceBeautyBehavior : public core::DescribedBehavior<FaceBeautyBehavior> {
   void _OnDestroy() override;
 
  private:
-  FaceBeauty& Beauty() const;
+  FaceBeauty& Beauty() const { return beauty_; }
   std::shared_ptr<tamrixcore::CameraComponent> Camera() const;
   double Strength(std::int64_t type) const;
   void SetStrength(std::int64_t type, double strength);
   void ApplyStored();
 
+  FaceBeauty& beauty_;
   std::map<std::int64_t, double> strengths_;
   std::optional<std::string> mask_, teeth_, eye_;
 };
 
 // Describes the script class of FaceBeautyBehavior in the runtime's class table (when its library installs).
-void DescribeFaceBeautyBehaviorClass(value::ClassTable& classes);
+void DescribeFaceBeautyBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the behaviour file (kFaceBeautyBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterFaceBeautyBehaviorFile(value::ClassTable& classes);
+void RegisterFaceBeautyBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -44,7 +44,7 @@ void Install(runtime::Runtime& runtime) {
   catalogue.Register(feature::modules::kMakeup,
                      [](runtime::Runtime& owner) { return std::make_unique<glimmora_makeup>(owner); });
   catalogue.RegisterEntries(&BindMakeupEntries);
-  RegisterBehaviorFiles(runtime.Get<value::ClassTable>());
+  RegisterBehaviorFiles(runtime);
 }
 
 }  // namespace glimmora::beauty

@@ -43,9 +43,9 @@ namespace glimmora::behaviors {
 namespace {
 
 // The avatar's eyes and head bones.
-void RegisterAvatarRotationBehaviors(value::ClassTable& classes) {
-  tracking::DescribeEyeRotateClass(classes);
-  tracking::DescribeHeadRotationClasses(classes);
+void RegisterAvatarRotationBehaviors(runtime::Runtime& runtime, value::ClassTable& classes) {
+  tracking::DescribeEyeRotateClass(runtime, classes);
+  tracking::DescribeHeadRotationClasses(runtime, classes);
   core::RegisterBehaviorClassFile<tracking::EyeRotate>(tracking::kEyeRotatePath, classes);
   core::RegisterBehaviorClassFile<tracking::TrackHeadRot>(tracking::kTrackHeadRotPath, classes);
   core::RegisterBehaviorClassFile<tracking::HeadBehavior>(tracking::kHeadBehaviorPath, classes);
@@ -72,30 +72,30 @@ constexpr runtime::Library kLibrary{
 
 void Install(runtime::Runtime& runtime) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
-  transition::RegisterStickerTransitionClasses(classes);
+  transition::RegisterStickerTransitionClasses(runtime, classes);
   recognition::RegisterRecognitionBehaviors(classes);
-  tressel3::RegisterFaceEditor(classes);
+  tressel3::RegisterFaceEditor(runtime, classes);
   tressel3::RegisterFluidParticleControl(classes);
-  tressel3::RegisterScreenImageBehaviors(classes);
-  tressel3::RegisterPhotoUpload(classes);
-  tressel3::RegisterScreenTouchBehavior(classes);
+  tressel3::RegisterScreenImageBehaviors(runtime, classes);
+  tressel3::RegisterPhotoUpload(runtime, classes);
+  tressel3::RegisterScreenTouchBehavior(runtime, classes);
   animation::RegisterAnimationSwitch(classes);
   animation::RegisterMotionSwitchLogic(classes);
-  utility::RegisterAnimationAutoPlay(classes);
-  utility::RegisterCloneBehavior(classes);
+  utility::RegisterAnimationAutoPlay(runtime, classes);
+  utility::RegisterCloneBehavior(runtime, classes);
   utility::RegisterHideBehaviors(classes);
   utility::RegisterMaterialSwitchBehavior(classes);
-  utility::RegisterUvMoveBehavior(classes);
+  utility::RegisterUvMoveBehavior(runtime, classes);
   placeholders::RegisterTestBehaviors(classes);
   using tracking::TrackBlendshape;
   using tracking::TrackingBehavior;
   tracking::DescribeTrackingBehaviorClass(classes);
-  tracking::DescribeTrackBlendshapeClass(classes);
+  tracking::DescribeTrackBlendshapeClass(runtime, classes);
   core::RegisterBehaviorClassFile<TrackingBehavior>(tracking::kTrackingBehaviorPath, classes);
   core::RegisterBehaviorClassFile<TrackBlendshape>(tracking::kTrackBlendshapePath, classes);
-  RegisterAvatarRotationBehaviors(classes);
+  RegisterAvatarRotationBehaviors(runtime, classes);
   RegisterAvatarExpressionBehaviors(classes);
-  attachmesh::RegisterAttachmeshBehavior(classes);
+  attachmesh::RegisterAttachmeshBehavior(runtime, classes);
   facemesh::RegisterFacemeshBehavior(classes);
 }
 

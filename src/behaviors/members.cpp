@@ -1,7 +1,6 @@
 #include "behaviors/members.h"
 
 #include "core/script_class.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 
 namespace glimmora::behaviors {
@@ -92,8 +91,8 @@ void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, cons
            std::move(tag));
 }
 
-value::Value NativeTypeNamed(std::string_view name) {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
+value::Value NativeTypeNamed(const value::ClassTable& classes, std::string_view name) {
+  value::NativeTypePtr type = classes.GetRttiShared(name);
   return type ? value::Value(type) : value::Value();
 }
 

@@ -13,6 +13,7 @@
 #include "core/object_model.h"
 #include "core/script_class.h"
 #include "core/types/script_types.h"
+#include "value/class_table_fwd.h"
 #include "value/function.h"
 #include "value/table.h"
 
@@ -79,7 +80,7 @@ void ImageButtonMember(const value::ClassPtr& cls, const std::string& name, cons
                        value::Value tag = {});
 
 // The native type record of an engine class ("IContent", "Node", "CameraComponent", ...).
-value::Value NativeTypeNamed(std::string_view name);
+value::Value NativeTypeNamed(const value::ClassTable& classes, std::string_view name);
 
 // Inspector tags: a record {type = type}; a record {shallShowItem = rule}; a record {itemTag =
 // {shallShowItem = rule}}.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/value_names.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_record.h"
 #include "value/class_table_fwd.h"
 #include "value/function.h"
@@ -35,20 +36,32 @@ std::shared_ptr<T> ConstructAs(const ClassPtr& cls, const Values& args = {}) {
   return std::dynamic_pointer_cast<T>(Construct(cls, args));
 }
 
-// A typed C++ class: a named (or unnamed) extension whose objects are made as T. The initialiser is
-// `init` when given, else a no-op: typed classes do not run Object's initialiser unless they say so.
-template <class T>
-ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
-                     std::function<void(T&, const Values&)> init = {}) {
+// A typed C++ class: a named (or unnamed) extension whose objects are made by `make` (DefineClass: as
+// T()). The initialiser is `init` when given, else a no-op: typed classes do not run Object's
+// initialiser unless they say so.
+template <class T, class Make>
+ClassPtr DefineClassMadeBy(Make make, const ClassPtr& base, std::optional<std::string_view> name,
+                           std::function<void(T&, const Values&)> init = {}) {
   static_assert(std::is_base_of_v<Table, T>, "typed classes derive from value::Object");
   ClassPtr cls = Extend(base, name);
-  cls->setFactory([] { return std::make_shared<T>(); });
+  cls->setFactory([make = std::move(make)]() -> TablePtr { return make(); });
   cls->defDirect("new", [init](Args args, Results&) {
     if (!init || args.empty()) return;
     if (auto self = std::dynamic_pointer_cast<T>(args.front().asTable()))
       init(*self, Values(args.begin() + 1, args.end()));
   });
   return cls;
+}
+template <class T>
+ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
+                     std::function<void(T&, const Values&)> init = {}) {
+  return DefineClassMadeBy<T>([] { return std::make_shared<T>(); }, base, name, std::move(init));
+}
+// The same with objects made as T(runtime): each keeps the runtime its class was described in.
+template <class T>
+ClassPtr DefineRuntimeClass(runtime::Runtime& runtime, const ClassPtr& base, std::optional<std::string_view> name,
+                            std::function<void(T&, const Values&)> init = {}) {
+  return DefineClassMadeBy<T>([&runtime] { return std::make_shared<T>(runtime); }, base, name, std::move(init));
 }
 
 // Type tests of the object base.

@@ -53,8 +53,8 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "MotionSwitchLogic");
   PlainMember(cls, "dftAnimIdx");
   PlainMember(cls, "animationIndex");
-  const value::Value node = NativeTypeNamed("Node");
-  const value::Value scripts = NativeTypeNamed("ScriptComponent");
+  const value::Value node = NativeTypeNamed(classes, "Node");
+  const value::Value scripts = NativeTypeNamed(classes, "ScriptComponent");
   for (const char* name : {"RootNode", "LeftShoulderNode", "RightShoulderNode", "RightNipple", "LeftNipple"})
     ReferenceMember(cls, name, node);
   ReferenceMember(cls, "headdriver", scripts);

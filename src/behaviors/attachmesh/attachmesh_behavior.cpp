@@ -24,8 +24,8 @@ maths::vector3 FourPlaces(const maths::vector3& v) {
                         static_cast<float>(attachmesh::FourPlaces(v.z)));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, "AttachmeshBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, "AttachmeshBehavior");
   value::ClassBuilder<T>(classes, cls)
       .Method("SetRun", [](T& self, bool run) { self.SetRun(run); })
       .Method("running", [](const T& self) { return self.running(); })
@@ -50,8 +50,8 @@ double FourPlaces(double v) {
   return std::floor(v * 1e4 + 0.5) / 1e4;
 }
 
-void RegisterAttachmeshBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<AttachmeshBehavior>(&MakeClass);
+void RegisterAttachmeshBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<AttachmeshBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorFile(kAttachmeshBehaviorPath, [&classes] {
     if (!core::Flags().editor) {
       core::ERROR("imguifunction: the editor's UI binding exists only in the editor");
@@ -168,8 +168,8 @@ bool AttachmeshBehavior::Positioning() {
   return true;
 }
 
-bool AttachmeshBehavior::Dragging() {
-  const editor::imguifunction& ui = runtime::Current().Get<editor::imguifunction>();
+bool AttachmeshBehavior::Dragging() const {
+  const editor::imguifunction& ui = runtime_.Get<editor::imguifunction>();
   if (!ui.IsMouseDown(0)) return false;
   const std::optional<maths::vector4> region = ui.GetContentsRegionRectbyName("Scene");
   if (!region) return false;

@@ -24,6 +24,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::attachmesh {
 
@@ -34,6 +35,8 @@ double FourPlaces(double v);
 
 class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior, core::NativeStartBehavior> {
  public:
+  explicit AttachmeshBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
+
   struct Coord {
     std::optional<double> x, y, z;
     std::optional<std::int64_t> idx;
@@ -54,7 +57,7 @@ class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior, co
   std::shared_ptr<tamrixcore::RenderComponent> GetRender();
 
   // The editor's drag: button 0 held strictly inside the "Scene" window's content region.
-  static bool Dragging();
+  bool Dragging() const;
 
  protected:
   void _OnUpdate(double frameTime) override;
@@ -62,6 +65,7 @@ class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior, co
  private:
   tamrixcore::NodePtr Host() const;
 
+  runtime::Runtime& runtime_;
   tamrixcore::NodePtr host_;
   std::shared_ptr<tamrixcore::RenderComponent> attachRender_;
   std::shared_ptr<tamrixcore::TransformComponent> attachTransform_;
@@ -76,6 +80,6 @@ class AttachmeshBehavior : public core::DescribedBehavior<AttachmeshBehavior, co
 };
 
 // Describes the script class, and registers its behaviour file (editor only).
-void RegisterAttachmeshBehavior(value::ClassTable& classes);
+void RegisterAttachmeshBehavior(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::attachmesh

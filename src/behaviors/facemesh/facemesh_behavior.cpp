@@ -61,7 +61,7 @@ std::shared_ptr<C> HostComponent(std::shared_ptr<C>& cached, const Host& host, T
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "FacemeshBehavior");
-  tracking::CameraRecognitionMembers<T>(cls);
+  tracking::CameraRecognitionMembers<T>(classes, cls);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
       .Method("GetRecongnition", [](const T& self) { return Handle(self.GetRecongnition()); })

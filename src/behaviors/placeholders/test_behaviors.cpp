@@ -65,7 +65,7 @@ value::ClassPtr MakeTestBehavior(value::ClassTable& classes) {
                 core::LOG("SetCombo");
                 self.rawset("enum", v);
               }));
-  ReferenceMember(cls, "Component", NativeTypeNamed("Node"));
+  ReferenceMember(cls, "Component", NativeTypeNamed(classes, "Node"));
   FloatArrayMember(cls, "ArrayTest", 2);
   FilePathMember(
       cls, "filePath",

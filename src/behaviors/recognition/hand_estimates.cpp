@@ -27,8 +27,8 @@ value::Value GestureChoices() {
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "HandEstimates");
-  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"));
-  ReferenceMember(cls, "classify", NativeTypeNamed("ClassifyComponent"));
+  ReferenceMember(cls, "camera", NativeTypeNamed(classes, "CameraComponent"));
+  ReferenceMember(cls, "classify", NativeTypeNamed(classes, "ClassifyComponent"));
   ComboMember(cls, "trackid",
               value::Value(ChoiceList({{"1", value::Int(1)}, {"2", value::Int(2)}, {"3", value::Int(3)}})));
   ComboMember(cls, "action", GestureChoices());

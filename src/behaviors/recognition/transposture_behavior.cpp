@@ -50,12 +50,12 @@ value::Value PostureRecords(const T& self) {
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "TranspostureBehavior");
-  ReferenceMember(cls, "target", NativeTypeNamed("Node"), Setter<T>([](T& self, const value::Value& v) {
+  ReferenceMember(cls, "target", NativeTypeNamed(classes, "Node"), Setter<T>([](T& self, const value::Value& v) {
                     self.SetTarget(LiveAs<tamrixcore::Node>(v));
                   }));
-  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"));
-  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"));
-  ReferenceMember(cls, "classify", NativeTypeNamed("ClassifyComponent"));
+  ReferenceMember(cls, "camera", NativeTypeNamed(classes, "CameraComponent"));
+  ReferenceMember(cls, "recognition", NativeTypeNamed(classes, "RecognitionComponent"));
+  ReferenceMember(cls, "classify", NativeTypeNamed(classes, "ClassifyComponent"));
   ComboMember(cls, "headid", PersonChoices());
   ComboMember(cls, "positionBindingTarget", BindingChoices());
   ComboMember(cls, "activenessBindingTarget", BindingChoices());

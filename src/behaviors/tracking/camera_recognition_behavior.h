@@ -42,12 +42,12 @@ class CameraRecognitionBehavior : public BoundByName<CameraRecognitionBehavior, 
 // The inspector's `camera` and `recognition` references, set through T's SetCamera and
 // SetRecongnition.
 template <class T>
-void CameraRecognitionMembers(const value::ClassPtr& cls) {
-  ReferenceMember(cls, "camera", NativeTypeNamed("CameraComponent"),
+void CameraRecognitionMembers(const value::ClassTable& classes, const value::ClassPtr& cls) {
+  ReferenceMember(cls, "camera", NativeTypeNamed(classes, "CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
                   }));
-  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"),
+  ReferenceMember(cls, "recognition", NativeTypeNamed(classes, "RecognitionComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetRecongnition(v.asHandleOf<vision::RecognitionComponent>());
                   }));

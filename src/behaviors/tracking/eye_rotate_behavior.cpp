@@ -34,9 +34,9 @@ double NumberIn(const value::Table& object, const char* key, double otherwise) {
   return object.rawget(key).asNumber().value_or(otherwise);
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, "EyeRotate");
-  ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, "EyeRotate");
+  ReferenceMember(cls, "Tracking", NativeTypeNamed(classes, "TrackingComponent"));
   FilePathMember(cls, "NodesConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();
                    self.SetNodesConfig(path ? *path : std::string());
@@ -69,8 +69,8 @@ Quaternion SwapSecondAndThirdAngles(const Quaternion& q) {
   return maths::RotateXYZ(maths::vector3(angles.x, angles.z, angles.y));
 }
 
-void DescribeEyeRotateClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<EyeRotate>(&MakeClass);
+void DescribeEyeRotateClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<EyeRotate>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
 std::span<const BoundField<T>> EyeRotate::BoundFields() {
@@ -131,7 +131,7 @@ void EyeRotate::GetEyeNodes() {
 }
 
 // Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-EyeRotate::EyeRotate() : runtime_(runtime::Current()) {}
+EyeRotate::EyeRotate(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void EyeRotate::_OnAwake() {
   if (!Tracking)

@@ -60,7 +60,7 @@ maths::Quaternion SwapSecondAndThirdAngles(const maths::Quaternion& q);
 
 class EyeRotate : public BoundBehavior<EyeRotate> {
  public:
-  EyeRotate();
+  explicit EyeRotate(runtime::Runtime& runtime);  // the runtime its class is described in
 
   struct Eye {
     tamrixcore::NodePtr node;
@@ -111,6 +111,6 @@ class EyeRotate : public BoundBehavior<EyeRotate> {
 };
 
 // Describes the script class of EyeRotate in the runtime's class table (when its library installs).
-void DescribeEyeRotateClass(value::ClassTable& classes);
+void DescribeEyeRotateClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tracking

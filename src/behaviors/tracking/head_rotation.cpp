@@ -23,21 +23,17 @@ const Quaternion kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 constexpr std::int64_t kHeadAnglesKind = 1;
 static_assert(kHeadAnglesKind == RecognitionComponent::cvFace);
 
-double Now() {
-  return runtime::Current().Get<corelib::ITimerSystem>().GetTimevalue();
-}
-
 float Radians(double degrees) {
   return static_cast<float>(degrees * std::numbers::pi / 180.0);
 }
 
 template <class T>
-void BoneMembers(const value::ClassPtr& cls) {
+void BoneMembers(const value::ClassTable& classes, const value::ClassPtr& cls) {
   FilePathMember(cls, "HeadConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();
                    self.SetHeadConfig(path ? *path : std::string());
                  }));
-  ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
+  ReferenceMember(cls, "Tracking", NativeTypeNamed(classes, "TrackingComponent"));
 }
 
 template <class T>
@@ -49,22 +45,22 @@ value::ClassBuilder<T> BoneMethods(value::ClassTable& classes, const value::Clas
   return builder;
 }
 
-value::ClassPtr MakeTrackHeadRotClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<TrackHeadRot>(classes, "TrackHeadRot");
-  ReferenceMember(cls, "recognition", NativeTypeNamed("RecognitionComponent"));
+value::ClassPtr MakeTrackHeadRotClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<TrackHeadRot>(runtime, classes, "TrackHeadRot");
+  ReferenceMember(cls, "recognition", NativeTypeNamed(classes, "RecognitionComponent"));
   return cls;
 }
 
 value::ClassPtr MakeHeadBehaviorClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<HeadBehavior>(classes, "HeadBehavior");
-  BoneMembers<HeadBehavior>(cls);
+  BoneMembers<HeadBehavior>(classes, cls);
   BoneMethods<HeadBehavior>(classes, cls);
   return cls;
 }
 
 value::ClassPtr MakeHeadBlendBehaviorClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<HeadBlendBehavior>(classes, "HeadBlendBehavior");
-  BoneMembers<HeadBlendBehavior>(cls);
+  BoneMembers<HeadBlendBehavior>(classes, cls);
   PlainMember(cls, "Track_Ani_Rate");
   BoneMethods<HeadBlendBehavior>(classes, cls)
       .Method("_CalTrackingRot", [](HeadBlendBehavior& self, Quaternion r) { self._CalTrackingRot(r); })
@@ -74,13 +70,18 @@ value::ClassPtr MakeHeadBlendBehaviorClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeHeadRotationClasses(value::ClassTable& classes) {
-  classes.DescribeScriptClass<TrackHeadRot>(&MakeTrackHeadRotClass);
+void DescribeHeadRotationClasses(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<TrackHeadRot>(
+      [&runtime, &classes] { return MakeTrackHeadRotClass(runtime, classes); });
   classes.DescribeScriptClass<HeadBehavior>(&MakeHeadBehaviorClass);
   classes.DescribeScriptClass<HeadBlendBehavior>(&MakeHeadBlendBehaviorClass);
 }
 
 // TrackHeadRot.
+
+double TrackHeadRot::Now() const {
+  return runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
+}
 
 std::span<const BoundField<TrackHeadRot>> TrackHeadRot::BoundFields() {
   static constexpr BoundField<TrackHeadRot> kFields[] = {

@@ -38,6 +38,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/transform_component.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::tracking {
 
@@ -48,6 +49,8 @@ inline constexpr const char* kHeadBlendBehaviorPath =
 
 class TrackHeadRot : public BoundBehavior<TrackHeadRot> {
  public:
+  explicit TrackHeadRot(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
+
   std::shared_ptr<vision::RecognitionComponent> recognition;
   double SmoothFactorA = 3.0, SmoothFactorB = 1.0, SmoothFactorC = 2.0;
 
@@ -61,6 +64,9 @@ class TrackHeadRot : public BoundBehavior<TrackHeadRot> {
   void _OnUpdate(double frameTime) override;
 
  private:
+  double Now() const;
+
+  runtime::Runtime& runtime_;
   std::shared_ptr<tamrixcore::TransformComponent> transform_;
   maths::Quaternion start_{1.0f, 0.0f, 0.0f, 0.0f};
   double startTime_ = 0.0;
@@ -133,6 +139,6 @@ class HeadBlendBehavior : public BoundBehavior<HeadBlendBehavior, HeadBones> {
 };
 
 // Describes the script classes of the three in the runtime's class table (when its library installs).
-void DescribeHeadRotationClasses(value::ClassTable& classes);
+void DescribeHeadRotationClasses(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tracking

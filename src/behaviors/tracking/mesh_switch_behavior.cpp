@@ -21,7 +21,7 @@ constexpr std::int64_t kMouthChannels = 8;
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "MeshSwitchBehavior");
   ReferenceMember(
-      cls, "tracking", NativeTypeNamed("TrackingComponent"),
+      cls, "tracking", NativeTypeNamed(classes, "TrackingComponent"),
       Setter<T>([](T& self, const value::Value& v) { self.SetTracking(v.asHandleOf<TrackingComponent>()); }));
   FilePathMember(cls, "config", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();

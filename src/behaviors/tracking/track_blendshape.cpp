@@ -51,9 +51,9 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackBlendshape");
-  ReferenceMember(cls, "Tracking", NativeTypeNamed("TrackingComponent"));
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, "TrackBlendshape");
+  ReferenceMember(cls, "Tracking", NativeTypeNamed(classes, "TrackingComponent"));
   FilePathMember(cls, "BsCorrectConfig", {"json"}, Setter<T>([](T& self, const value::Value& v) {
                    const std::string* path = v.asString();
                    self.SetBsCorrectConfig(path ? *path : std::string());
@@ -79,12 +79,11 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeTrackBlendshapeClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<TrackBlendshape>(&MakeClass);
+void DescribeTrackBlendshapeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<TrackBlendshape>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-TrackBlendshape::TrackBlendshape() : runtime_(runtime::Current()) {
+TrackBlendshape::TrackBlendshape(runtime::Runtime& runtime) : runtime_(runtime) {
   for (const defined::ConfidenceRegion& r : defined::confidence_regions()) {
     Region region;
     if (r.all_low_transit) {

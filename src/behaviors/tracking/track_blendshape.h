@@ -56,7 +56,7 @@ extern const std::span<const std::string_view, kArkitBlendshapeCount> arkitBlend
 
 class TrackBlendshape : public BoundBehavior<TrackBlendshape> {
  public:
-  TrackBlendshape();
+  explicit TrackBlendshape(runtime::Runtime& runtime);  // the runtime its class is described in
 
   // One match of a morpher: the weight's slot in the table, the group and the channel (from 0).
   struct Match {
@@ -155,6 +155,6 @@ class TrackBlendshape : public BoundBehavior<TrackBlendshape> {
 };
 
 // Describes the script class of TrackBlendshape in the runtime's class table (when its library installs).
-void DescribeTrackBlendshapeClass(value::ClassTable& classes);
+void DescribeTrackBlendshapeClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tracking

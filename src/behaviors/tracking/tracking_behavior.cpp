@@ -14,8 +14,8 @@ using T = TrackingBehavior;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "TrackingBehavior");
-  CameraRecognitionMembers<T>(cls);
-  ReferenceMember(cls, "tracking", NativeTypeNamed("TrackingComponent"),
+  CameraRecognitionMembers<T>(classes, cls);
+  ReferenceMember(cls, "tracking", NativeTypeNamed(classes, "TrackingComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetTracking(v.asHandleOf<face::tolmi::TrackingComponent>());
                   }));

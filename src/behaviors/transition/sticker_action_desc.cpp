@@ -25,9 +25,9 @@ void InitAction(T& self, const value::Values& args) {
 
 namespace {
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
   value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "StickerActionDesc", &InitAction);
+      core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "StickerActionDesc", &InitAction);
   OwnerAndCategoryMembers(cls, classes,
                           value::Value(ChoiceList({{"All", value::Value("all")},
                                                    {"Random", value::Value("random")},
@@ -45,8 +45,8 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeStickerActionDescClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<StickerActionDesc>(&MakeClass);
+void DescribeStickerActionDescClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<StickerActionDesc>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
 const value::ClassPtr& StickerActionDesc::Class(const value::ClassTable& classes) {
@@ -67,7 +67,7 @@ void StickerActionDesc::Take() {
     case Category::Random: {
       const std::int64_t n = list_->length();
       if (n == 0) return;
-      const std::int64_t pick = runtime::Current().Get<core::SharedRandom>().UniformInt(1, n);
+      const std::int64_t pick = runtime_.Get<core::SharedRandom>().UniformInt(1, n);
       if (T* sub = Sub(pick)) sub->Take();
       return;
     }

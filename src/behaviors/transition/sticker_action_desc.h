@@ -12,12 +12,15 @@
 #include <memory>
 
 #include "behaviors/transition/provider_tree_desc.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::transition {
 class StickerBehaviorBtn;
 
 class StickerActionDesc : public ProviderTreeDesc<StickerActionDesc> {
  public:
+  explicit StickerActionDesc(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
+
   // Registered as "StickerActionDesc" (base OrvelBehavior); made with the owning machine.
   static const value::ClassPtr& Class(const value::ClassTable& classes);
   static std::shared_ptr<StickerActionDesc> Make(const value::ClassTable& classes,
@@ -39,12 +42,13 @@ class StickerActionDesc : public ProviderTreeDesc<StickerActionDesc> {
   void TakeLeaf();
   void TakeSequential();
 
+  runtime::Runtime& runtime_;  // whose shared random numbers pick a "random" action's sub-action
   value::Value value_;
   std::shared_ptr<StickerBehaviorBtn> toMutexGroup_;
   std::int64_t seqentialCounter_ = 1;
 };
 
 // Describes the script class of StickerActionDesc in the runtime's class table (when its library installs).
-void DescribeStickerActionDescClass(value::ClassTable& classes);
+void DescribeStickerActionDescClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::transition

@@ -13,10 +13,10 @@
 
 namespace glimmora::behaviors::transition {
 
-void RegisterStickerTransitionClasses(value::ClassTable& classes) {
+void RegisterStickerTransitionClasses(runtime::Runtime& runtime, value::ClassTable& classes) {
   DescribeStickerBehaviorBtnClass(classes);
   DescribeStickerTriggerDescClass(classes);
-  DescribeStickerActionDescClass(classes);
+  DescribeStickerActionDescClass(runtime, classes);
   DescribeStickerTransitionDescClass(classes);
   DescribeStickerMutexGroupItemClass(classes);
   DescribeStickerMutexGroupClass(classes);

@@ -19,7 +19,7 @@ void OwnerAndCategoryMembers(const value::ClassPtr& cls, const value::ClassTable
 // PickBehavior.
 template <class T>
 void ProviderMembers(const value::ClassPtr& cls, const value::ClassTable& classes) {
-  ReferenceMember(cls, "content", NativeTypeNamed("IContent"),
+  ReferenceMember(cls, "content", NativeTypeNamed(classes, "IContent"),
                   Setter<T>([](T& self, const value::Value& v) { self.PickContent(v); }));
   ReferenceMember(cls, "behavior", value::Value(core::OrvelBehavior::Class(classes)),
                   Setter<T>([](T& self, const value::Value& v) { self.PickBehavior(v); }));

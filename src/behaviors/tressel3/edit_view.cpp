@@ -5,7 +5,6 @@
 #include "core/global_flags.h"
 #include "engine/scene/scene_manager_extension.h"
 #include "platform/tamrixcore/node.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::behaviors::tressel3 {
 namespace {
@@ -22,9 +21,10 @@ tamrixcore::ComponentPtr Find(const tamrixcore::Node& node, const std::string& p
 
 }  // namespace
 
-tamrixcore::ComponentPtr EditViewCopy(const tamrixcore::IComponent& component) {
+tamrixcore::ComponentPtr EditViewCopy(const engine::SceneManagerExtension& scenes,
+                                      const tamrixcore::IComponent& component) {
   if (!core::Flags().editor) return nullptr;
-  const tamrixcore::ScenePtr scene = runtime::Current().Get<engine::SceneManagerExtension>().GetEditScene();
+  const tamrixcore::ScenePtr scene = scenes.GetEditScene();
   if (!scene || !scene->GetRootNode()) return nullptr;
   tamrixcore::ComponentPtr copy = Find(*scene->GetRootNode(), component.GetContentPath());
   return copy.get() == &component ? nullptr : copy;

@@ -27,9 +27,9 @@ using tamrixcore::FaceLiquifyComponent;
 namespace {
 
 // The subject every FaceEditor of the runtime shares.
-std::string& SharedSubject() {
+std::string& SharedSubject(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::string>(&key, [] { return std::string("cat"); });
+  return runtime.Local<std::string>(&key, [] { return std::string("cat"); });
 }
 
 bool EditorMode() {
@@ -46,23 +46,23 @@ value::Value Num2(const glm::dvec2& v) {
 
 }  // namespace
 
-value::ClassPtr MakeFaceEditorClass(value::ClassTable& classes) {
-  value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "FaceEditor", [](T&, const value::Values&) {
-        SharedSubject() = "cat";
-        core::LOG("Face Editor new is executed!");
-      });
+value::ClassPtr MakeFaceEditorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "FaceEditor",
+                                                    [&runtime](T&, const value::Values&) {
+                                                      SharedSubject(runtime) = "cat";
+                                                      core::LOG("Face Editor new is executed!");
+                                                    });
   FilePathMember(cls, "Texture", {"png", "jpg", "jpeg", "tga", "bmp", "fbo"},
                  Setter<T>([](T& self, const value::Value& v) { self.SetTexture(v); }), {},
                  Getter<T>([](const T& self) { return value::Value(self.GetTexture()); }));
   ComboMember(cls, "Subject",
               value::Value(ChoiceList({{"human", value::Value("human")}, {"cat", value::Value("cat")}})),
               Setter<T>([](T& self, const value::Value& v) { self.SetFaceType(v); }), {},
-              Getter<T>([](const T&) { return value::Value(T::GetFaceType()); }));
+              Getter<T>([](const T& self) { return value::Value(self.FaceType()); }));
   value::ClassBuilder<T>(classes, cls)
       .Method("GetTexture", [](const T& self) { return self.GetTexture(); })
       .Method("SetTexture", [](T& self, const value::Value& v) { self.SetTexture(v); })
-      .Method("GetFaceType", [](const T&) { return T::GetFaceType(); })
+      .Method("GetFaceType", [](const T& self) { return self.FaceType(); })
       .Method("SetFaceType", [](T& self, const value::Value& v) { self.SetFaceType(v); })
       .Method("Init", &T::Init);
   return cls;
@@ -88,17 +88,17 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
   return none;
 }
 
-FaceEditor::FaceEditor() : runtime_(runtime::Current()) {}
+FaceEditor::FaceEditor(runtime::Runtime& runtime) : runtime_(runtime) {}
 
-void RegisterFaceEditor(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceEditor>([&classes] { return MakeFaceEditorClass(classes); });
+void RegisterFaceEditor(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<FaceEditor>([&runtime, &classes] { return MakeFaceEditorClass(runtime, classes); });
   core::RegisterBehaviorClassFile<FaceEditor>(kFaceEditorPath, classes);
 }
 
 std::span<const BoundField<T>> FaceEditor::BoundFields() {
   static constexpr BoundField<T> kFields[] = {
       {"Texture", bound::Read<&T::texture_>, [](T& self, const value::Value& v) { self.SetTexture(v); }},
-      {"Subject", [](const T&) { return value::Value(T::GetFaceType()); },
+      {"Subject", [](const T& self) { return value::Value(self.FaceType()); },
        [](T& self, const value::Value& v) { self.SetFaceType(v); }}};
   return kFields;
 }
@@ -107,8 +107,12 @@ tamrixcore::NodePtr FaceEditor::HostNode() const {
   return recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
 }
 
+std::string FaceEditor::GetFaceType(runtime::Runtime& runtime) {
+  return SharedSubject(runtime);
+}
+
 std::string FaceEditor::GetFaceType() {
-  return SharedSubject();
+  return GetFaceType(runtime::Current());
 }
 
 void FaceEditor::SetFaceType(const value::Value& subjectValue) {
@@ -116,7 +120,7 @@ void FaceEditor::SetFaceType(const value::Value& subjectValue) {
   const std::string* name = subjectValue.asString();
   const LiquifySubject* subject = name ? SubjectNamed(*name) : nullptr;
   if (!subject) return;
-  SharedSubject() = *name;
+  SharedSubject(runtime_) = *name;
   auto& manager = runtime_.Get<editor::FaceLiquifyManager>();
   manager.lens_type = *name;
   manager.landmarks.clear();
@@ -311,11 +315,11 @@ void FaceEditor::UpdateLenses() {
   for (const tamrixcore::NodePtr& child : children) {
     auto lens = child->GetComponentAs<FaceLiquifyComponent>(tamrixcore::CT_FACELIQUIFY);
     if (!lens) continue;
-    if (lens->FaceType == 0) SharedSubject() = "human";
-    if (lens->FaceType == 1) SharedSubject() = "cat";
+    if (lens->FaceType == 0) SharedSubject(runtime_) = "human";
+    if (lens->FaceType == 1) SharedSubject(runtime_) = "cat";
     break;
   }
-  const LiquifySubject& subject = SharedSubject() == "human" ? HumanSubject() : CatSubject();
+  const LiquifySubject& subject = SharedSubject(runtime_) == "human" ? HumanSubject() : CatSubject();
   const std::optional<LandmarkSet>& set = &subject == &HumanSubject() ? human : cat;
   for (const tamrixcore::NodePtr& child : children) {
     auto lens = child->GetComponentAs<FaceLiquifyComponent>(tamrixcore::CT_FACELIQUIFY);

@@ -53,14 +53,16 @@ const std::string& LensParameterName(std::string_view prefix, int slot);
 // Registered as "FaceEditor" (base OrvelBehavior).
 class FaceEditor : public BoundBehavior<FaceEditor> {
  public:
-  FaceEditor();  // takes the runtime it is made in
+  explicit FaceEditor(runtime::Runtime& runtime);  // the runtime its class is described in
 
   // Texture: stored as given; bound at once only when the render is known (Init binds a value set
   // before).
   const std::string& GetTexture() const { return texture_; }
   void SetTexture(const value::Value& text);
   // Subject: the shared value; the setter changes it (and feeds the editor's panel) in editor mode only.
-  static std::string GetFaceType();
+  std::string FaceType() const { return GetFaceType(runtime_); }
+  static std::string GetFaceType(runtime::Runtime& runtime);
+  static std::string GetFaceType();  // the current runtime's
   void SetFaceType(const value::Value& subject);
 
   bool Init();
@@ -84,7 +86,7 @@ class FaceEditor : public BoundBehavior<FaceEditor> {
   void _OnUpdate(double frameTime) override;
 
  private:
-  friend value::ClassPtr MakeFaceEditorClass(value::ClassTable& classes);
+  friend value::ClassPtr MakeFaceEditorClass(runtime::Runtime& runtime, value::ClassTable& classes);
   void BindPicture();
   void Write(int slot, const LensParameters& lens);
   void SetRadius(int slot, const glm::dvec2& radius);
@@ -105,6 +107,6 @@ class FaceEditor : public BoundBehavior<FaceEditor> {
 
 // Registers the class and its file.
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.
-void RegisterFaceEditor(value::ClassTable& classes);
+void RegisterFaceEditor(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

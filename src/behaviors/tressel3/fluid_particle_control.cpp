@@ -14,8 +14,8 @@ using T = FluidParticleControl;
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "FluidParticleControl");
-  ReferenceMember(cls, "trans", NativeTypeNamed("TransformComponent"));
-  ReferenceMember(cls, "fluid", NativeTypeNamed("FluidComponent"));
+  ReferenceMember(cls, "trans", NativeTypeNamed(classes, "TransformComponent"));
+  ReferenceMember(cls, "fluid", NativeTypeNamed(classes, "FluidComponent"));
   FloatMember(cls, "rotSpeed", -0.2, 0.2);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetTrans", [](const T& self) { return self.GetTrans(); })

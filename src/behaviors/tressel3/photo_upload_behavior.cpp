@@ -50,8 +50,9 @@ void Defaults(T& self, const value::Values&) {
               value::Value(value::Table::List({value::Value(value::Table::Make())})));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<T>(core::OrvelBehavior::Class(classes), "PhotoUpload", &Defaults);
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls =
+      core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "PhotoUpload", &Defaults);
   ComboMember(cls, "TextureType",
               value::Value(ChoiceList({{"photo", value::Int(bd::RequestType::PHOTO)},
                                        {"video", value::Int(bd::RequestType::VIDEO)},
@@ -133,7 +134,7 @@ void RecallScreenImage(const tamrixcore::ScriptComponent& script, const char* pa
 
 }  // namespace
 
-PhotoUpload::PhotoUpload() : runtime_(runtime::Current()) {}
+PhotoUpload::PhotoUpload(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 tamrixcore::TexturePtr PhotoUpload::CreateTexEntity(const std::string& path) const {
   const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
@@ -304,8 +305,8 @@ value::Values PhotoUpload::GetResourceDependencies() {
   return paths;
 }
 
-void RegisterPhotoUpload(value::ClassTable& classes) {
-  classes.DescribeScriptClass<PhotoUpload>([&classes] { return MakeClass(classes); });
+void RegisterPhotoUpload(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<PhotoUpload>([&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<PhotoUpload>(kPhotoUploadPath, classes);
 }
 

@@ -33,7 +33,7 @@ inline constexpr const char* kPhotoUploadIdError = "[PhotoUpload] Can Not Create
 class PhotoUpload final : public core::DescribedBehavior<PhotoUpload>,
                           public blueprint_events::TransactionWaiter {
  public:
-  PhotoUpload();  // takes the runtime it is made in
+  explicit PhotoUpload(runtime::Runtime& runtime);  // the runtime its class is described in
 
   // A static, clamped, linearly filtered texture of the picture file without mip-maps, keeping its
   // source pixels. A file that cannot be read gives a texture that samples black (and an error line).
@@ -84,6 +84,6 @@ class PhotoUpload final : public core::DescribedBehavior<PhotoUpload>,
 };
 
 // Describes the class in the runtime's class table and files its behaviour file.
-void RegisterPhotoUpload(value::ClassTable& classes);
+void RegisterPhotoUpload(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

@@ -120,9 +120,9 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 template <class T>
-value::ClassPtr MakeScreenPictureClass(value::ClassTable& classes, const char* name) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, name);
-  ReferenceMember(cls, kHostCamera, NativeTypeNamed("CameraComponent"),
+value::ClassPtr MakeScreenPictureClass(runtime::Runtime& runtime, value::ClassTable& classes, const char* name) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, name);
+  ReferenceMember(cls, kHostCamera, NativeTypeNamed(classes, "CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
                   }));
@@ -137,8 +137,8 @@ value::ClassPtr MakeScreenPictureClass(value::ClassTable& classes, const char* n
   return cls;
 }
 
-value::ClassPtr MakeStickerQuadClass(value::ClassTable& classes) {
-  return core::DefineBehavior<StickerQuad>(classes, "StickerQuad");
+value::ClassPtr MakeStickerQuadClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  return core::DefineRuntimeBehavior<StickerQuad>(runtime, classes, "StickerQuad");
 }
 
 template <class T>
@@ -166,7 +166,8 @@ std::string PictureName(const value::Value& picture) {
 
 // ---------------------------------------------------------------- ScreenPicture
 
-ScreenPicture::ScreenPicture(bool background) : runtime_(runtime::Current()), background_(background) {}
+ScreenPicture::ScreenPicture(runtime::Runtime& runtime, bool background)
+    : runtime_(runtime), background_(background) {}
 
 std::shared_ptr<tamrixcore::CameraComponent> ScreenPicture::GetCamera() const {
   return camera_ && !camera_->isReleased() ? camera_ : nullptr;
@@ -193,10 +194,11 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   auto* ownScreen = LiveComponentOf<ScreenTransformComponent>(*node, tamrixcore::CT_SCREENTRANSFORM);
   if (!ownRender || !ownScreen) return;
   const bool editor = core::Flags().editor;
+  const auto* scenes = editor ? &runtime_.Get<engine::SceneManagerExtension>() : nullptr;
   auto editRender =
-      editor ? EditViewCopyAs(node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER)) : nullptr;
+      scenes ? EditViewCopyAs(*scenes, node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER)) : nullptr;
   auto editScreen =
-      editor ? EditViewCopyAs(node->GetComponentAs<ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM))
+      scenes ? EditViewCopyAs(*scenes, node->GetComponentAs<ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM))
              : nullptr;
   const Renders r{ownRender, std::move(editRender)};
   const Screens s{ownScreen, std::move(editScreen)};
@@ -254,7 +256,7 @@ std::span<const BoundField<ScreenPicture>> ScreenPicture::BoundFields() {
 
 // ---------------------------------------------------------------- StickerQuad
 
-StickerQuad::StickerQuad() : runtime_(runtime::Current()) {}
+StickerQuad::StickerQuad(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void StickerQuad::_OnUpdate(double /*frameTime*/) {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
@@ -269,15 +271,16 @@ void StickerQuad::_OnUpdate(double /*frameTime*/) {
       std::optional<double>(static_cast<float>(aspect)))
     return;
   render->SetParameter(slots.texAspect, Real(aspect));
-  if (auto edit = EditViewCopyAs(render)) edit->SetParameter(slots.texAspect, Real(aspect));
+  if (auto edit = EditViewCopyAs(runtime_.Get<engine::SceneManagerExtension>(), render))
+    edit->SetParameter(slots.texAspect, Real(aspect));
 }
 
-void RegisterScreenImageBehaviors(value::ClassTable& classes) {
+void RegisterScreenImageBehaviors(runtime::Runtime& runtime, value::ClassTable& classes) {
   classes.DescribeScriptClass<ScreenImage>(
-      [&classes] { return MakeScreenPictureClass<ScreenImage>(classes, "ScreenImage"); });
+      [&runtime, &classes] { return MakeScreenPictureClass<ScreenImage>(runtime, classes, "ScreenImage"); });
   classes.DescribeScriptClass<ScreenImageBG>(
-      [&classes] { return MakeScreenPictureClass<ScreenImageBG>(classes, "ScreenImageBG"); });
-  classes.DescribeScriptClass<StickerQuad>(&MakeStickerQuadClass);
+      [&runtime, &classes] { return MakeScreenPictureClass<ScreenImageBG>(runtime, classes, "ScreenImageBG"); });
+  classes.DescribeScriptClass<StickerQuad>([&runtime, &classes] { return MakeStickerQuadClass(runtime, classes); });
   FileBehavior<ScreenImage>(classes, kScreenImagePath);
   FileBehavior<ScreenImageBG>(classes, kScreenImageBGPath);
   FileBehavior<StickerQuad>(classes, kStickerQuadPath);

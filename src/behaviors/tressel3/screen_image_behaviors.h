@@ -66,7 +66,7 @@ class ScreenPicture : public BoundByName<ScreenPicture, core::NativeStartBehavio
   static std::span<const BoundField<ScreenPicture>> BoundFields();
 
  protected:
-  explicit ScreenPicture(bool background);  // takes the runtime it is made in
+  ScreenPicture(runtime::Runtime& runtime, bool background);  // the runtime its class is described in
   void _OnUpdate(double frameTime) override;
 
  private:
@@ -78,17 +78,17 @@ class ScreenPicture : public BoundByName<ScreenPicture, core::NativeStartBehavio
 
 class ScreenImage final : public core::DescribedBehavior<ScreenImage, ScreenPicture> {
  public:
-  ScreenImage() : DescribedBehavior(false) {}
+  explicit ScreenImage(runtime::Runtime& runtime) : DescribedBehavior(runtime, false) {}
 };
 
 class ScreenImageBG final : public core::DescribedBehavior<ScreenImageBG, ScreenPicture> {
  public:
-  ScreenImageBG() : DescribedBehavior(true) {}
+  explicit ScreenImageBG(runtime::Runtime& runtime) : DescribedBehavior(runtime, true) {}
 };
 
 class StickerQuad final : public core::DescribedBehavior<StickerQuad, core::NativeStartBehavior> {
  public:
-  StickerQuad();  // takes the runtime it is made in
+  explicit StickerQuad(runtime::Runtime& runtime);  // the runtime its class is described in
 
  protected:
   void _OnUpdate(double frameTime) override;
@@ -98,6 +98,6 @@ class StickerQuad final : public core::DescribedBehavior<StickerQuad, core::Nati
 };
 
 // Describes the three classes in the runtime's class table and files their behaviour files.
-void RegisterScreenImageBehaviors(value::ClassTable& classes);
+void RegisterScreenImageBehaviors(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

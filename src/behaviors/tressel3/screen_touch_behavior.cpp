@@ -44,9 +44,9 @@ value::Value Handle(const std::shared_ptr<C>& c) {
   return c ? value::Value(c) : value::Value();
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
   value::ClassPtr cls =
-      core::DefineClass<T>(core::OrvelBehavior::Class(classes), "ScreenTouchBehavior", &Defaults);
+      core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "ScreenTouchBehavior", &Defaults);
   for (const char* name : {"position", "scale", "rotate", "reversePosX"}) PlainMember(cls, name);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
@@ -64,7 +64,7 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
       .Method("_IsTimeOut", [](T& self, double ms) { return self._IsTimeOut(ms); })
       .Method("_TimeOut", [](T& self) { self._TimeOut(); })
       .Method("_Ready", [](T& self, const std::string& json) { return self._Ready(json); });
-  ReferenceMember(cls, kCamera, NativeTypeNamed("CameraComponent"),
+  ReferenceMember(cls, kCamera, NativeTypeNamed(classes, "CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
                     self.SetCamera(v.asHandleOf<tamrixcore::CameraComponent>());
                   }));
@@ -103,7 +103,7 @@ maths::Quaternion AboutZ(double angle) {
 
 }  // namespace
 
-ScreenTouchBehavior::ScreenTouchBehavior() : runtime_(runtime::Current()) {}
+ScreenTouchBehavior::ScreenTouchBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 std::shared_ptr<tamrixcore::CameraComponent> ScreenTouchBehavior::GetCamera() const {
   return camera_ && !camera_->isReleased() ? camera_ : nullptr;
@@ -330,8 +330,8 @@ std::span<const BoundField<T>> ScreenTouchBehavior::BoundFields() {
   return kFields;
 }
 
-void RegisterScreenTouchBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<ScreenTouchBehavior>([&classes] { return MakeClass(classes); });
+void RegisterScreenTouchBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<ScreenTouchBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<ScreenTouchBehavior>(kScreenTouchPath, classes);
 }
 

@@ -47,7 +47,7 @@ class ScreenTouchBehavior final : public BoundBehavior<ScreenTouchBehavior>,
  public:
   static constexpr double kQuarter = 1.5707963267948966;  // π / 2
 
-  ScreenTouchBehavior();  // takes the runtime it is made in
+  explicit ScreenTouchBehavior(runtime::Runtime& runtime);  // the runtime its class is described in
 
   std::shared_ptr<tamrixcore::CameraComponent> GetCamera() const;
   void SetCamera(std::shared_ptr<tamrixcore::CameraComponent> camera) { camera_ = std::move(camera); }
@@ -109,6 +109,6 @@ class ScreenTouchBehavior final : public BoundBehavior<ScreenTouchBehavior>,
 };
 
 // Describes the class in the runtime's class table and files its behaviour file.
-void RegisterScreenTouchBehavior(value::ClassTable& classes);
+void RegisterScreenTouchBehavior(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::tressel3

@@ -17,8 +17,8 @@ namespace {
 using T = AnimationAutoPlay;
 using recognition::IsLive;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, "Animation_AutoPlay");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, "Animation_AutoPlay");
   FloatMember(cls, "Delay", 0, 3600,
               Setter<T>([](T& self, const value::Value& v) { self.SetDelay(NumberOr(v, 0)); }));
   value::ClassBuilder<T>(classes, cls).Method("GetDelay", &T::GetDelay).Method("SetDelay", &T::SetDelay);
@@ -27,8 +27,8 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void RegisterAnimationAutoPlay(value::ClassTable& classes) {
-  classes.DescribeScriptClass<AnimationAutoPlay>([&classes] { return MakeClass(classes); });
+void RegisterAnimationAutoPlay(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<AnimationAutoPlay>([&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<AnimationAutoPlay>(kAnimationAutoPlayPath, classes);
 }
 
@@ -40,7 +40,7 @@ std::span<const BoundField<T>> AnimationAutoPlay::BoundFields() {
 }
 
 double AnimationAutoPlay::Now() const {
-  return runtime::Current().Get<corelib::ITimerSystem>().GetTimevalue();
+  return runtime_.Get<corelib::ITimerSystem>().GetTimevalue();
 }
 
 void AnimationAutoPlay::SetDelay(double seconds) {

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/particle_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::utility {
 
@@ -21,6 +22,8 @@ inline constexpr const char* kAnimationAutoPlayPath = "scrs:behavior/animation_a
 class AnimationAutoPlay : public BoundBehavior<AnimationAutoPlay> {
  public:
   enum class State { PLAY, STOP, RESET };
+
+  explicit AnimationAutoPlay(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
 
   void SetDelay(double seconds);
   double GetDelay() const { return delay_; }
@@ -38,6 +41,7 @@ class AnimationAutoPlay : public BoundBehavior<AnimationAutoPlay> {
   void Play();
   void Reset();
 
+  runtime::Runtime& runtime_;
   double delay_ = 0;
   State state_ = State::STOP;
   double clockStart_ = 0;
@@ -47,6 +51,6 @@ class AnimationAutoPlay : public BoundBehavior<AnimationAutoPlay> {
 };
 
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.
-void RegisterAnimationAutoPlay(value::ClassTable& classes);
+void RegisterAnimationAutoPlay(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

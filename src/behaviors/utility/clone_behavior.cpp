@@ -13,8 +13,8 @@ namespace {
 
 using T = CloneBehavior;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<T>(classes, "CloneBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, "CloneBehavior");
   ArrayMember(cls, "trackPersonIDList", [](const value::Value&) { return value::Int(1); });
   PlainMember(cls, "applyMale");
   PlainMember(cls, "applyFemale");
@@ -23,8 +23,8 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void RegisterCloneBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<CloneBehavior>(&MakeClass);
+void RegisterCloneBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<CloneBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<CloneBehavior>(kCloneBehaviorPath, classes);
 }
 
@@ -41,7 +41,7 @@ void CloneBehavior::_OnStart() {
   const auto node = recognition::LiveAs<tamrixcore::Node>(rawget("Node"));
   if (!node) return;
   // The pass tells the subtree that serialisation starts and finishes; its result is not needed.
-  runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(node));
+  runtime_.Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(node));
   ++passes_;
 }
 

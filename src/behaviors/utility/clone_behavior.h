@@ -9,6 +9,7 @@
 
 #include "behaviors/bound_fields.h"
 #include "core/behavior/described_behavior.h"
+#include "runtime/runtime_fwd.h"
 #include "value/table.h"
 
 namespace glimmora::behaviors::utility {
@@ -17,6 +18,8 @@ inline constexpr const char* kCloneBehaviorPath = "scrs:behavior/clone_behavior"
 
 class CloneBehavior : public BoundBehavior<CloneBehavior> {
  public:
+  explicit CloneBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
+
   // How many serialisation passes ran (one per start).
   int Passes() const { return passes_; }
 
@@ -26,12 +29,13 @@ class CloneBehavior : public BoundBehavior<CloneBehavior> {
   void _OnStart() override;
 
  private:
+  runtime::Runtime& runtime_;
   value::Value trackPersonIDList_{value::Table::Make()};  // empty until the editor adds persons
   bool applyMale_ = true, applyFemale_ = true;
   int passes_ = 0;
 };
 
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.
-void RegisterCloneBehavior(value::ClassTable& classes);
+void RegisterCloneBehavior(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

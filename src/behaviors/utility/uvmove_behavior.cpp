@@ -16,9 +16,10 @@ constexpr const char* kNoRender = "[UvMoveBehavior]: Can not find render compone
 
 }  // namespace
 
-void RegisterUvMoveBehavior(value::ClassTable& classes) {
-  classes.DescribeScriptClass<UvMoveBehavior>(
-      [](value::ClassTable& table) { return core::DefineBehavior<UvMoveBehavior>(table, "UvMoveBehavior"); });
+void RegisterUvMoveBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<UvMoveBehavior>([&runtime](value::ClassTable& table) {
+    return core::DefineRuntimeBehavior<UvMoveBehavior>(runtime, table, "UvMoveBehavior");
+  });
   core::RegisterBehaviorClassFile<UvMoveBehavior>(kUvMoveBehaviorPath, classes);
 }
 
@@ -30,7 +31,7 @@ void UvMoveBehavior::_OnAwake() {
     counting_ = false;
     return;
   }
-  slot_ = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
+  slot_ = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
       tamrixcore::UNIFORM, kElapsedTime);
   elapsed_ = 0;
   render_->SetParameter(slot_, value::Value(maths::vector1{0.0f}));

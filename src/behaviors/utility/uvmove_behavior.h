@@ -9,6 +9,7 @@
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::behaviors::utility {
 
@@ -17,6 +18,8 @@ inline constexpr const char* kElapsedTime = "_ElapsedTime";
 
 class UvMoveBehavior : public core::DescribedBehavior<UvMoveBehavior> {
  public:
+  explicit UvMoveBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}  // its class's runtime
+
   double ElapsedTime() const { return elapsed_; }
 
  protected:
@@ -24,6 +27,7 @@ class UvMoveBehavior : public core::DescribedBehavior<UvMoveBehavior> {
   void _OnUpdate(double frameTime) override;
 
  private:
+  runtime::Runtime& runtime_;
   std::shared_ptr<tamrixcore::RenderComponent> render_;
   int slot_ = -1;  // "_ElapsedTime"'s parameter slot
   double elapsed_ = 0;
@@ -31,6 +35,6 @@ class UvMoveBehavior : public core::DescribedBehavior<UvMoveBehavior> {
 };
 
 // Describes the classes in the runtime's class table (at install) and registers their behaviour files.
-void RegisterUvMoveBehavior(value::ClassTable& classes);
+void RegisterUvMoveBehavior(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::behaviors::utility

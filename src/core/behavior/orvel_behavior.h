@@ -67,5 +67,15 @@ template <class T>
 ClassPtr DefineBehavior(const value::ClassTable& classes, std::string_view name) {
   return DefineBehavior<T>(name, OrvelBehavior::Class(classes));
 }
+// A behaviour class T whose objects are made as T(runtime), the runtime its class is described in.
+template <class T>
+ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, std::string_view name, const ClassPtr& base) {
+  static_assert(std::is_base_of_v<OrvelBehavior, T>, "behaviours derive from OrvelBehavior");
+  return DefineRuntimeClass<T>(runtime, base, name);
+}
+template <class T>
+ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, const value::ClassTable& classes, std::string_view name) {
+  return DefineRuntimeBehavior<T>(runtime, name, OrvelBehavior::Class(classes));
+}
 
 }  // namespace glimmora::core
