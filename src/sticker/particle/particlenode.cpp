@@ -26,7 +26,7 @@ value::Value RequiredKey(const value::Value& module, const char* moduleName, con
 }
 
 particlenode::particlenode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
-    : render::AsyncParticleNode(runtime.Get<render::ParticleUpdateService>()),
+    : render::AsyncParticleNode(runtime),
       maincamera(std::move(camera)),
       files_(runtime.Get<corelib::IFileSystem>()) {}
 
