@@ -75,9 +75,11 @@ value::Value RealMember(RealGet get, RealSet set) {
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineRuntimeBehavior<FaceBeautyBehavior>(runtime, classes, "FaceBeautyBehavior");
+  value::ClassPtr cls =
+      core::DefineRuntimeBehavior<FaceBeautyBehavior>(runtime, classes, "FaceBeautyBehavior");
   using B = FaceBeautyBehavior;
-  core::MemberRegister(cls, "mask_texture_path", PathMember(classes, &B::GetMaskTexturePath, &B::SetMaskTexturePath));
+  core::MemberRegister(cls, "mask_texture_path",
+                       PathMember(classes, &B::GetMaskTexturePath, &B::SetMaskTexturePath));
   core::MemberRegister(cls, "teeth_lookup_texture_path",
                        PathMember(classes, &B::GetTeethLookupTexturePath, &B::SetTeethLookupTexturePath));
   core::MemberRegister(cls, "eye_mask_texture_path",
@@ -99,7 +101,8 @@ constexpr std::int64_t Type(beauty_typeid type) {
 }  // namespace
 
 void DescribeFaceBeautyBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceBeautyBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
+  classes.DescribeScriptClass<FaceBeautyBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
 void RegisterFaceBeautyBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {

@@ -59,9 +59,11 @@ ClassPtr DefineClass(const ClassPtr& base, std::optional<std::string_view> name,
 }
 // The same with objects made as T(runtime): each keeps the runtime its class was described in.
 template <class T>
-ClassPtr DefineRuntimeClass(runtime::Runtime& runtime, const ClassPtr& base, std::optional<std::string_view> name,
+ClassPtr DefineRuntimeClass(runtime::Runtime& runtime, const ClassPtr& base,
+                            std::optional<std::string_view> name,
                             std::function<void(T&, const Values&)> init = {}) {
-  return DefineClassMadeBy<T>([&runtime] { return std::make_shared<T>(runtime); }, base, name, std::move(init));
+  return DefineClassMadeBy<T>([&runtime] { return std::make_shared<T>(runtime); }, base, name,
+                              std::move(init));
 }
 
 // Type tests of the object base.

@@ -51,7 +51,8 @@ double FourPlaces(double v) {
 }
 
 void RegisterAttachmeshBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<AttachmeshBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
+  classes.DescribeScriptClass<AttachmeshBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorFile(kAttachmeshBehaviorPath, [&classes] {
     if (!core::Flags().editor) {
       core::ERROR("imguifunction: the editor's UI binding exists only in the editor");

@@ -98,7 +98,8 @@ value::TablePtr TextList(const std::vector<std::string>& names) {
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "FaceExpressionBehavior");
   ReferenceMember(cls, "Tracking", NativeTypeNamed(classes, "TrackingComponent"));
-  ReferenceMember(cls, "MorpherNode", NativeTypeNamed(classes, "Node"), Setter<T>([](T& self, const value::Value& v) {
+  ReferenceMember(cls, "MorpherNode", NativeTypeNamed(classes, "Node"),
+                  Setter<T>([](T& self, const value::Value& v) {
                     self.SetMorpherNode(v.asHandleOf<tamrixcore::Node>());
                   }));
   ComboMember(cls, "MorpherGroup",

@@ -50,9 +50,9 @@ value::Value PostureRecords(const T& self) {
 
 value::ClassPtr MakeClass(value::ClassTable& classes) {
   value::ClassPtr cls = core::DefineBehavior<T>(classes, "TranspostureBehavior");
-  ReferenceMember(cls, "target", NativeTypeNamed(classes, "Node"), Setter<T>([](T& self, const value::Value& v) {
-                    self.SetTarget(LiveAs<tamrixcore::Node>(v));
-                  }));
+  ReferenceMember(
+      cls, "target", NativeTypeNamed(classes, "Node"),
+      Setter<T>([](T& self, const value::Value& v) { self.SetTarget(LiveAs<tamrixcore::Node>(v)); }));
   ReferenceMember(cls, "camera", NativeTypeNamed(classes, "CameraComponent"));
   ReferenceMember(cls, "recognition", NativeTypeNamed(classes, "RecognitionComponent"));
   ReferenceMember(cls, "classify", NativeTypeNamed(classes, "ClassifyComponent"));

@@ -26,8 +26,8 @@ void InitAction(T& self, const value::Values& args) {
 namespace {
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  value::ClassPtr cls =
-      core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "StickerActionDesc", &InitAction);
+  value::ClassPtr cls = core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes),
+                                                    "StickerActionDesc", &InitAction);
   OwnerAndCategoryMembers(cls, classes,
                           value::Value(ChoiceList({{"All", value::Value("all")},
                                                    {"Random", value::Value("random")},
@@ -46,7 +46,8 @@ value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes)
 }  // namespace
 
 void DescribeStickerActionDescClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<StickerActionDesc>([&runtime, &classes] { return MakeClass(runtime, classes); });
+  classes.DescribeScriptClass<StickerActionDesc>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
 const value::ClassPtr& StickerActionDesc::Class(const value::ClassTable& classes) {

@@ -19,7 +19,8 @@ tamrixcore::ComponentPtr EditViewCopy(const engine::SceneManagerExtension& scene
                                       const tamrixcore::IComponent& component);
 
 template <class C>
-std::shared_ptr<C> EditViewCopyAs(const engine::SceneManagerExtension& scenes, const std::shared_ptr<C>& component) {
+std::shared_ptr<C> EditViewCopyAs(const engine::SceneManagerExtension& scenes,
+                                  const std::shared_ptr<C>& component) {
   return component ? std::dynamic_pointer_cast<C>(EditViewCopy(scenes, *component)) : nullptr;
 }
 

@@ -47,8 +47,8 @@ value::Value Num2(const glm::dvec2& v) {
 }  // namespace
 
 value::ClassPtr MakeFaceEditorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "FaceEditor",
-                                                    [&runtime](T&, const value::Values&) {
+  value::ClassPtr cls = core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes),
+                                                    "FaceEditor", [&runtime](T&, const value::Values&) {
                                                       SharedSubject(runtime) = "cat";
                                                       core::LOG("Face Editor new is executed!");
                                                     });
@@ -91,7 +91,8 @@ const std::string& LensParameterName(std::string_view prefix, int slot) {
 FaceEditor::FaceEditor(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void RegisterFaceEditor(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<FaceEditor>([&runtime, &classes] { return MakeFaceEditorClass(runtime, classes); });
+  classes.DescribeScriptClass<FaceEditor>(
+      [&runtime, &classes] { return MakeFaceEditorClass(runtime, classes); });
   core::RegisterBehaviorClassFile<FaceEditor>(kFaceEditorPath, classes);
 }
 

@@ -120,7 +120,8 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 template <class T>
-value::ClassPtr MakeScreenPictureClass(runtime::Runtime& runtime, value::ClassTable& classes, const char* name) {
+value::ClassPtr MakeScreenPictureClass(runtime::Runtime& runtime, value::ClassTable& classes,
+                                       const char* name) {
   value::ClassPtr cls = core::DefineRuntimeBehavior<T>(runtime, classes, name);
   ReferenceMember(cls, kHostCamera, NativeTypeNamed(classes, "CameraComponent"),
                   Setter<T>([](T& self, const value::Value& v) {
@@ -196,9 +197,11 @@ void ScreenPicture::_OnUpdate(double /*frameTime*/) {
   const bool editor = core::Flags().editor;
   const auto* scenes = editor ? &runtime_.Get<engine::SceneManagerExtension>() : nullptr;
   auto editRender =
-      scenes ? EditViewCopyAs(*scenes, node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER)) : nullptr;
+      scenes ? EditViewCopyAs(*scenes, node->GetComponentAs<RenderComponent>(tamrixcore::CT_RENDER))
+             : nullptr;
   auto editScreen =
-      scenes ? EditViewCopyAs(*scenes, node->GetComponentAs<ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM))
+      scenes ? EditViewCopyAs(*scenes,
+                              node->GetComponentAs<ScreenTransformComponent>(tamrixcore::CT_SCREENTRANSFORM))
              : nullptr;
   const Renders r{ownRender, std::move(editRender)};
   const Screens s{ownScreen, std::move(editScreen)};
@@ -278,9 +281,11 @@ void StickerQuad::_OnUpdate(double /*frameTime*/) {
 void RegisterScreenImageBehaviors(runtime::Runtime& runtime, value::ClassTable& classes) {
   classes.DescribeScriptClass<ScreenImage>(
       [&runtime, &classes] { return MakeScreenPictureClass<ScreenImage>(runtime, classes, "ScreenImage"); });
-  classes.DescribeScriptClass<ScreenImageBG>(
-      [&runtime, &classes] { return MakeScreenPictureClass<ScreenImageBG>(runtime, classes, "ScreenImageBG"); });
-  classes.DescribeScriptClass<StickerQuad>([&runtime, &classes] { return MakeStickerQuadClass(runtime, classes); });
+  classes.DescribeScriptClass<ScreenImageBG>([&runtime, &classes] {
+    return MakeScreenPictureClass<ScreenImageBG>(runtime, classes, "ScreenImageBG");
+  });
+  classes.DescribeScriptClass<StickerQuad>(
+      [&runtime, &classes] { return MakeStickerQuadClass(runtime, classes); });
   FileBehavior<ScreenImage>(classes, kScreenImagePath);
   FileBehavior<ScreenImageBG>(classes, kScreenImageBGPath);
   FileBehavior<StickerQuad>(classes, kStickerQuadPath);

@@ -45,8 +45,8 @@ value::Value Handle(const std::shared_ptr<C>& c) {
 }
 
 value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
-  value::ClassPtr cls =
-      core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes), "ScreenTouchBehavior", &Defaults);
+  value::ClassPtr cls = core::DefineRuntimeClass<T>(runtime, core::OrvelBehavior::Class(classes),
+                                                    "ScreenTouchBehavior", &Defaults);
   for (const char* name : {"position", "scale", "rotate", "reversePosX"}) PlainMember(cls, name);
   value::ClassBuilder<T>(classes, cls)
       .Method("GetCamera", [](const T& self) { return Handle(self.GetCamera()); })
@@ -331,7 +331,8 @@ std::span<const BoundField<T>> ScreenTouchBehavior::BoundFields() {
 }
 
 void RegisterScreenTouchBehavior(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<ScreenTouchBehavior>([&runtime, &classes] { return MakeClass(runtime, classes); });
+  classes.DescribeScriptClass<ScreenTouchBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<ScreenTouchBehavior>(kScreenTouchPath, classes);
 }
 

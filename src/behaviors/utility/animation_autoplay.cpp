@@ -28,7 +28,8 @@ value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes)
 }  // namespace
 
 void RegisterAnimationAutoPlay(runtime::Runtime& runtime, value::ClassTable& classes) {
-  classes.DescribeScriptClass<AnimationAutoPlay>([&runtime, &classes] { return MakeClass(runtime, classes); });
+  classes.DescribeScriptClass<AnimationAutoPlay>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
   core::RegisterBehaviorClassFile<AnimationAutoPlay>(kAnimationAutoPlayPath, classes);
 }
 

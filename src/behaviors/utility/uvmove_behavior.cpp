@@ -31,8 +31,8 @@ void UvMoveBehavior::_OnAwake() {
     counting_ = false;
     return;
   }
-  slot_ = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, kElapsedTime);
+  slot_ = runtime_.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM,
+                                                                                  kElapsedTime);
   elapsed_ = 0;
   render_->SetParameter(slot_, value::Value(maths::vector1{0.0f}));
   counting_ = true;

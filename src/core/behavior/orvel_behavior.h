@@ -74,7 +74,8 @@ ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, std::string_view name,
   return DefineRuntimeClass<T>(runtime, base, name);
 }
 template <class T>
-ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, const value::ClassTable& classes, std::string_view name) {
+ClassPtr DefineRuntimeBehavior(runtime::Runtime& runtime, const value::ClassTable& classes,
+                               std::string_view name) {
   return DefineRuntimeBehavior<T>(runtime, name, OrvelBehavior::Class(classes));
 }
 
