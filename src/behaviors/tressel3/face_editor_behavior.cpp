@@ -112,10 +112,6 @@ std::string FaceEditor::GetFaceType(runtime::Runtime& runtime) {
   return SharedSubject(runtime);
 }
 
-std::string FaceEditor::GetFaceType() {
-  return GetFaceType(runtime::Current());
-}
-
 void FaceEditor::SetFaceType(const value::Value& subjectValue) {
   if (!EditorMode()) return;
   const std::string* name = subjectValue.asString();

@@ -62,7 +62,6 @@ class FaceEditor : public BoundBehavior<FaceEditor> {
   // Subject: the shared value; the setter changes it (and feeds the editor's panel) in editor mode only.
   std::string FaceType() const { return GetFaceType(runtime_); }
   static std::string GetFaceType(runtime::Runtime& runtime);
-  static std::string GetFaceType();  // the current runtime's
   void SetFaceType(const value::Value& subject);
 
   bool Init();

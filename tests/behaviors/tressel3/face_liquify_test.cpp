@@ -426,7 +426,7 @@ TEST_F(FaceLiquify, FaceLensesFollowTheFaceAndTheirMirrors) {
   single->CurrentTriangle = {16.0f, 15.0f, 17.0f};
   single->BaryCoef = {1.0f, 0.0f, 0.0f};
   Update(2);
-  EXPECT_EQ(FaceEditor::GetFaceType(), "human") << "the first lens child's FaceType 0";
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "human") << "the first lens child's FaceType 0";
   // Plane: from the template's geometry on the view's pixels.
   const glm::dvec2 left = Landmark(face, 74), right = Landmark(face, 77), between = Landmark(face, 43),
                    nose = Landmark(face, 45);
@@ -502,7 +502,7 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
   auto lens = Lens("cat lens", 0, "plane");
   lens->FaceType = 1;
   Update(2);
-  EXPECT_EQ(FaceEditor::GetFaceType(), "cat");
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "cat");
   // A second behaviour whose first lens child has neither 0 nor 1 sees what the first left.
   NodePtr other = Child(scene->GetRootNode(), "other");
   other->CreateComponent(tamrixcore::CT_RENDER);
@@ -510,19 +510,19 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
       Child(other, "odd")->CreateComponent(tamrixcore::CT_FACELIQUIFY));
   odd->FaceType = 5;
   auto second = FaceEditor::Make(glimmora::testing::Classes());
-  EXPECT_EQ(FaceEditor::GetFaceType(), "cat") << "a construction sets \"cat\"";
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "cat") << "a construction sets \"cat\"";
   lens->FaceType = 0;
   Update();
-  EXPECT_EQ(FaceEditor::GetFaceType(), "human");
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "human");
   second->rawset("Node", value::Value(other));
   second->Awake();
   second->Update(1.0 / 30);
   second->Update(1.0 / 30);
-  EXPECT_EQ(FaceEditor::GetFaceType(), "human") << "the other's first lens child left it";
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "human") << "the other's first lens child left it";
   // Outside the editor the member's setter changes nothing.
   core::SetScriptValue(value::Value(std::static_pointer_cast<value::Table>(editor)), "Subject",
                        value::Value("cat"));
-  EXPECT_EQ(FaceEditor::GetFaceType(), "human");
+  EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), "human");
   EXPECT_EQ(runtime::Current().Get<editor::FaceLiquifyManager>().subjectChanges, 0);
 
   // In the editor it feeds the panel.
@@ -548,7 +548,7 @@ TEST_F(FaceLiquify, OneSubjectSharedByEveryFaceEditorAndTheEditorsSetter) {
     SCOPED_TRACE(c.subject);
     const int changes = manager.subjectChanges;
     editor->SetFaceType(value::Value(c.subject));
-    EXPECT_EQ(FaceEditor::GetFaceType(), c.subject);
+    EXPECT_EQ(FaceEditor::GetFaceType(runtime::Current()), c.subject);
     EXPECT_EQ(manager.lens_type, c.subject);
     EXPECT_EQ(manager.landmarks.size(), c.landmarks);
     EXPECT_EQ(manager.triangles.size(), c.triangles);
