@@ -29,24 +29,24 @@ void RegisterBehaviorFiles(runtime::Runtime& runtime) {
   RegisterFaceBeautyBehaviorFile(runtime, classes);
   // The makeup layers: makeup_base and its variants, after what they hold their nodes in.
   DescribeMakeupRefObjClass(classes);
-  RegisterMakeupBaseFile(classes);
-  RegisterMakeupZptMaskFile(classes);
+  RegisterMakeupBaseFile(runtime, classes);
+  RegisterMakeupZptMaskFile(runtime, classes);
   RegisterMakeupFaceSegFile(classes);
-  RegisterMakeupMarkFile(classes);
+  RegisterMakeupMarkFile(runtime, classes);
   // The contact lenses, their eye mask and input-frame quad.
-  RegisterCosmeticContactLensesFile(classes);
-  RegisterCosmeticContactLensesMaskFile(classes);
+  RegisterCosmeticContactLensesFile(runtime, classes);
+  RegisterCosmeticContactLensesMaskFile(runtime, classes);
   RegisterInputFrameQuadControlFile(classes);
   // The lipstick scenes' highlight quad and layers.
-  RegisterVoderizaHighlightQuadFile(classes);
-  RegisterVoderizaLayerFiles(classes);
+  RegisterVoderizaHighlightQuadFile(runtime, classes);
+  RegisterVoderizaLayerFiles(runtime, classes);
   RegisterTextureTestFile(classes);
-  RegisterHairColorBehaviorFile(classes);
+  RegisterHairColorBehaviorFile(runtime, classes);
   // The face parts.
-  RegisterFeedFaceStickerBehaviorFile(classes);
-  RegisterFeedFaceSkinBehaviorFile(classes);
+  RegisterFeedFaceStickerBehaviorFile(runtime, classes);
+  RegisterFeedFaceSkinBehaviorFile(runtime, classes);
   RegisterFeedFacePartRenderFiles(classes);
-  RegisterSkinStuffBehaviorFile(classes);
+  RegisterSkinStuffBehaviorFile(runtime, classes);
 }
 
 }  // namespace glimmora::beauty

@@ -79,20 +79,19 @@ tamrixcore::RenderPtr RenderOf(const tamrixcore::NodePtr& node) {
   return LiveComponent<tamrixcore::RenderComponent>(node, tamrixcore::CT_RENDER);
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-void AttachDetection(const tamrixcore::NodePtr& node) {
+void AttachDetection(runtime::Runtime& runtime, const tamrixcore::NodePtr& node) {
   auto recognition = LiveComponent<vision::RecognitionComponent>(node, vision::CT_CV_RECOGNITION);
   if (!recognition || recognition->HostFed() || recognition->HasDetector()) return;
-  recognition->SetDetector(DetectionFeed(runtime::Current()));
+  recognition->SetDetector(DetectionFeed(runtime));
   if (!recognition->GetTexture()) recognition->SetTexture(CaptureTexture());
 }
 
-std::shared_ptr<vision::GPUSegmentComponent> FedSegment(const tamrixcore::NodePtr& node,
+std::shared_ptr<vision::GPUSegmentComponent> FedSegment(runtime::Runtime& runtime,
+                                                        const tamrixcore::NodePtr& node,
                                                         const SegmentSettings& settings) {
   auto segment = LiveComponent<vision::GPUSegmentComponent>(node, CT_CV_GPUSEGMENT);
   if (!segment) return nullptr;
-  AttachDetection(node);
+  AttachDetection(runtime, node);
   segment->FaceID = settings.faceID;
   segment->Feathering = settings.feathering;
   segment->MaskContourVal = settings.contour;

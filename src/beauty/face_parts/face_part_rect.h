@@ -14,6 +14,7 @@
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/segment_components.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -55,8 +56,8 @@ tamrixcore::RenderPtr RenderOf(const tamrixcore::NodePtr& node);
 
 // A recognition component of a scene bundle on the node detects on the runtime's detection input
 // (and reads the camera picture) unless the host feeds it: the segmentation's landmarks and colours
-// come from it.
-void AttachDetection(const tamrixcore::NodePtr& node);
+// come from it. The runtime is the behaviour's own.
+void AttachDetection(runtime::Runtime& runtime, const tamrixcore::NodePtr& node);
 
 // What a feed behaviour sets on its node's segmentation every update.
 struct SegmentSettings {
@@ -65,7 +66,8 @@ struct SegmentSettings {
 };
 // The node's live GPU segmentation with detection attached (AttachDetection) and the settings set
 // (FaceID, Feathering, MaskContourVal); null, and nothing done, when the node has none.
-std::shared_ptr<vision::GPUSegmentComponent> FedSegment(const tamrixcore::NodePtr& node,
+std::shared_ptr<vision::GPUSegmentComponent> FedSegment(runtime::Runtime& runtime,
+                                                        const tamrixcore::NodePtr& node,
                                                         const SegmentSettings& settings);
 
 // Puts `child` on the first of the engine's layers (skipping the editor's scene and UI layers) that

@@ -18,8 +18,8 @@ namespace {
 using B = FeedFaceSkinBehavior;
 namespace m = face_part_members;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<B>(classes, "FeedFaceSkinBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<B>(runtime, classes, "FeedFaceSkinBehavior");
   core::MemberRegister(cls, "skin", m::ReferenceMember(tamrixcore::Node::Type()), value::Value("none"));
   core::MemberRegister(cls, "Render Order", m::WholeMember<B>(&B::GetRenderOrder, &B::SetRenderOrder));
   core::MemberRegister(cls, "FaceID", m::FaceChoiceMember<B>(&B::GetFaceID, &B::SetFaceID));
@@ -41,14 +41,17 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FeedFaceSkinBehavior>(&MakeClass);
+void DescribeFeedFaceSkinBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceSkinBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes) {
-  DescribeFeedFaceSkinBehaviorClass(classes);
+void RegisterFeedFaceSkinBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeFeedFaceSkinBehaviorClass(runtime, classes);
   core::RegisterBehaviorClassFile<FeedFaceSkinBehavior>(kFeedFaceSkinBehaviorPath, classes);
 }
+
+FeedFaceSkinBehavior::FeedFaceSkinBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 tamrixcore::NodePtr FeedFaceSkinBehavior::GetSkin() const {
   return NodeField(*this, "skin");
@@ -60,7 +63,7 @@ void FeedFaceSkinBehavior::SetSkin(const tamrixcore::NodePtr& skin) {
 
 void FeedFaceSkinBehavior::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::NodePtr node = BehaviorNode(*this);
-  const auto segment = FedSegment(node, {FaceID, feathering, MaskContourVal});
+  const auto segment = FedSegment(runtime_, node, {FaceID, feathering, MaskContourVal});
   if (!segment) return;
   const std::optional<std::vector<maths::vector2>> landmarks = LandmarkPoints(segment->Face106P());
   if (!landmarks) return;

@@ -13,6 +13,7 @@
 
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/node.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -21,6 +22,8 @@ inline constexpr const char* kFeedFaceSkinBehaviorPath = "comm:script/behavior/f
 // Registered as "FeedFaceSkinBehavior" (base OrvelBehavior).
 class FeedFaceSkinBehavior : public core::DescribedBehavior<FeedFaceSkinBehavior> {
  public:
+  explicit FeedFaceSkinBehavior(runtime::Runtime& runtime);  // the runtime its class is described in
+
   tamrixcore::NodePtr GetSkin() const;
   void SetSkin(const tamrixcore::NodePtr& skin);
   std::int64_t GetRenderOrder() const { return RenderOrder; }
@@ -39,12 +42,15 @@ class FeedFaceSkinBehavior : public core::DescribedBehavior<FeedFaceSkinBehavior
 
  protected:
   void _OnUpdate(double frameTime) override;
+
+ private:
+  runtime::Runtime& runtime_;  // the one it was made in: its detection input
 };
 
 // Describes the script class of FeedFaceSkinBehavior in the runtime's class table (when its library
 // installs).
-void DescribeFeedFaceSkinBehaviorClass(value::ClassTable& classes);
+void DescribeFeedFaceSkinBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
-void RegisterFeedFaceSkinBehaviorFile(value::ClassTable& classes);
+void RegisterFeedFaceSkinBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

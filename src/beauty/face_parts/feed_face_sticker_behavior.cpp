@@ -38,7 +38,7 @@ value::Value BlendModeChoice() {
       {value::Value(choices), m::Getter<B>(&B::GetBlendMode), m::Setter<B>(&B::SetBlendMode, m::Whole)}));
 }
 
-void DefAccessors(const value::ClassPtr& cls) {
+void DefAccessors(runtime::Runtime& runtime, const value::ClassPtr& cls) {
   core::Describe<B>(*cls)
       .Method("GetBlendModes", [](B& self) { return self.GetBlendModes(); })
       .Method("GetRender", [](const B& self) { return self.rawget("sticker"); })
@@ -66,16 +66,17 @@ void DefAccessors(const value::ClassPtr& cls) {
   m::DefSetter(cls, "SetTracking3D", &B::SetTracking3D, m::Flag);
   core::Describe<B>(*cls)
       .Method("SetUV2D", [](B& self, const value::Value& uv) { self.SetUV2D(uv); })
-      .Function("LoadTexture", [](const value::Value&, const value::Value& given) -> value::Values {
+      .Function("LoadTexture", [&runtime](const value::Value&, const value::Value& given) -> value::Values {
         const std::string* path = given.asString();
-        tamrixcore::TexturePtr texture = path ? B::LoadTexture(*path) : nullptr;
+        tamrixcore::TexturePtr texture =
+            path ? B::LoadTexture(runtime.Get<corelib::IFileSystem>(), *path) : nullptr;
         return {texture ? value::Value(std::static_pointer_cast<value::NativeObject>(texture))
                         : value::Value()};
       });
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<B>(classes, "FeedFaceStickerBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<B>(runtime, classes, "FeedFaceStickerBehavior");
   const value::Value hidden("none");
   core::MemberRegister(cls, "sticker", m::ReferenceMember(tamrixcore::Node::Type()), hidden);
   core::MemberRegister(cls, "Render Order", m::WholeMember<B>(&B::GetRenderOrder, &B::SetRenderOrder));
@@ -94,7 +95,7 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   core::MemberRegister(cls, "Auto Z", m::CheckMember<B>(&B::GetAutoZ, &B::SetAutoZ));
   core::MemberRegister(cls, "Tracking3D", m::CheckMember<B>(&B::GetTracking3D, &B::SetTracking3D));
   core::MemberRegister(cls, "UV2D", m::TupleListMember<B>(2, &B::GetUV2D, &B::SetUV2D), hidden);
-  DefAccessors(cls);
+  DefAccessors(runtime, cls);
   return cls;
 }
 
@@ -104,14 +105,17 @@ value::Value V1(float x) {
 
 }  // namespace
 
-void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<FeedFaceStickerBehavior>(&MakeClass);
+void DescribeFeedFaceStickerBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<FeedFaceStickerBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes) {
-  DescribeFeedFaceStickerBehaviorClass(classes);
+void RegisterFeedFaceStickerBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeFeedFaceStickerBehaviorClass(runtime, classes);
   core::RegisterBehaviorClassFile<FeedFaceStickerBehavior>(kFeedFaceStickerBehaviorPath, classes);
 }
+
+FeedFaceStickerBehavior::FeedFaceStickerBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 tamrixcore::NodePtr FeedFaceStickerBehavior::GetRender() const {
   return NodeField(*this, "sticker");
@@ -147,20 +151,20 @@ value::Value FeedFaceStickerBehavior::GetBlendModes() const {
 void FeedFaceStickerBehavior::SetBlendMode(std::int64_t mode) {
   BlendMode = mode;
   const std::string path = std::string(kBlendLutFolder) + std::string(BlendModeRowOf(mode).lut);
-  if (tamrixcore::TexturePtr texture = LoadTexture(path)) lutMapTex = std::move(texture);
+  if (tamrixcore::TexturePtr texture = LoadTexture(runtime_.Get<corelib::IFileSystem>(), path))
+    lutMapTex = std::move(texture);
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-tamrixcore::TexturePtr FeedFaceStickerBehavior::LoadTexture(std::string_view path) {
-  const std::optional<std::string> file = runtime::Current().Get<corelib::IFileSystem>().PathAssembly(path);
+tamrixcore::TexturePtr FeedFaceStickerBehavior::LoadTexture(const corelib::IFileSystem& files,
+                                                            std::string_view path) {
+  const std::optional<std::string> file = files.PathAssembly(path);
   if (!file) return nullptr;
   return tamrixcore::LoadKeptTexture(*file);
 }
 
 void FeedFaceStickerBehavior::_OnUpdate(double /*frameTime*/) {
   const tamrixcore::NodePtr node = BehaviorNode(*this);
-  const auto segment = FedSegment(node, {FaceID, feathering, MaskContourVal});
+  const auto segment = FedSegment(runtime_, node, {FaceID, feathering, MaskContourVal});
   if (!segment) return;
   const value::NativePtr mask = segment->GetMask();
   const std::optional<FacePartRect> rect = ReadFacePartRect(*segment);

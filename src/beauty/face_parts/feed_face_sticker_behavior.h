@@ -20,8 +20,10 @@
 
 #include "core/behavior/described_behavior.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -31,6 +33,8 @@ inline constexpr const char* kFeedFaceStickerBehaviorPath =
 // Registered as "FeedFaceStickerBehavior" (base OrvelBehavior).
 class FeedFaceStickerBehavior : public core::DescribedBehavior<FeedFaceStickerBehavior> {
  public:
+  explicit FeedFaceStickerBehavior(runtime::Runtime& runtime);  // the runtime its class is described in
+
   // The sticker node (the member "sticker" holds it as its field).
   tamrixcore::NodePtr GetRender() const;
   void SetRender(const tamrixcore::NodePtr& sticker);
@@ -61,9 +65,9 @@ class FeedFaceStickerBehavior : public core::DescribedBehavior<FeedFaceStickerBe
   void SetTracking3D(bool value) { Tracking3D = value; }
   // The 27 display names of the blend modes, in table order (from 1).
   value::Value GetBlendModes() const;
-  // A texture of the image at the path (static, clamped, linear, keeping its source), or null when the
-  // image does not load.
-  static tamrixcore::TexturePtr LoadTexture(std::string_view path);
+  // A texture of the image at the path resolved by the files (static, clamped, linear, keeping its
+  // source), or null when the image does not load.
+  static tamrixcore::TexturePtr LoadTexture(const corelib::IFileSystem& files, std::string_view path);
 
   std::int64_t RenderOrder = 0;
   std::int64_t FaceID = 1;
@@ -82,13 +86,16 @@ class FeedFaceStickerBehavior : public core::DescribedBehavior<FeedFaceStickerBe
 
  protected:
   void _OnUpdate(double frameTime) override;
+
+ private:
+  runtime::Runtime& runtime_;  // the one it was made in: its detection input and files
 };
 
 // Describes the script class of FeedFaceStickerBehavior in the runtime's class table (when its library
 // installs).
-void DescribeFeedFaceStickerBehaviorClass(value::ClassTable& classes);
+void DescribeFeedFaceStickerBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Makes the behaviour file yield the class.
-void RegisterFeedFaceStickerBehaviorFile(value::ClassTable& classes);
+void RegisterFeedFaceStickerBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -35,8 +35,8 @@ struct Anchor {
 };
 constexpr std::array<Anchor, 4> kAnchors = {{{44, 43, 3.5f}, {82, 5, 0.5f}, {46, 46, 0.5f}, {83, 27, 0.5f}}};
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<B>(classes, "SkinStuffBehavior");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<B>(runtime, classes, "SkinStuffBehavior");
   core::MemberRegister(cls, "camera", m::ReferenceMember(tamrixcore::IContent::Type()));
   return cls;
 }
@@ -90,14 +90,17 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
   return rects;
 }
 
-void DescribeSkinStuffBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<SkinStuffBehavior>(&MakeClass);
+void DescribeSkinStuffBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<SkinStuffBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterSkinStuffBehaviorFile(value::ClassTable& classes) {
-  DescribeSkinStuffBehaviorClass(classes);
+void RegisterSkinStuffBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeSkinStuffBehaviorClass(runtime, classes);
   core::RegisterBehaviorClassFile<SkinStuffBehavior>(kSkinStuffBehaviorPath, classes);
 }
+
+SkinStuffBehavior::SkinStuffBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 tamrixcore::CameraPtr SkinStuffBehavior::GetCamera() const {
   auto camera = rawget("camera").asHandleOf<tamrixcore::CameraComponent>();
@@ -159,7 +162,7 @@ void SkinStuffBehavior::_OnUpdate(double /*frameTime*/) {
   for (const auto& segment : segments) {
     const tamrixcore::NodePtr host = segment->GetHostNode();
     if (!segment->isActiveHierarchy() || !host || !host->isActiveHierarchy()) continue;
-    AttachDetection(host);
+    AttachDetection(runtime_, host);
     _ProcessByGPUSeg(*effect, *segment);
   }
 }

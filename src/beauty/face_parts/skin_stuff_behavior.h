@@ -19,6 +19,7 @@
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/post_effect_entity.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -50,6 +51,8 @@ std::optional<std::array<maths::vector4, 4>> ReferenceRects(const std::vector<ma
 // Registered as "SkinStuffBehavior" (base OrvelBehavior).
 class SkinStuffBehavior : public core::DescribedBehavior<SkinStuffBehavior> {
  public:
+  explicit SkinStuffBehavior(runtime::Runtime& runtime);  // the runtime its class is described in
+
   tamrixcore::CameraPtr GetCamera() const;
   void SetCamera(const tamrixcore::CameraPtr& camera);
 
@@ -59,11 +62,14 @@ class SkinStuffBehavior : public core::DescribedBehavior<SkinStuffBehavior> {
 
  protected:
   void _OnUpdate(double frameTime) override;
+
+ private:
+  runtime::Runtime& runtime_;  // the one it was made in: its detection input
 };
 
 // Describes the script class of SkinStuffBehavior in the runtime's class table (when its library installs).
-void DescribeSkinStuffBehaviorClass(value::ClassTable& classes);
+void DescribeSkinStuffBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
-void RegisterSkinStuffBehaviorFile(value::ClassTable& classes);
+void RegisterSkinStuffBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -60,11 +60,11 @@ void Print(std::string_view text) {
   std::cout << text << std::endl;
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
   using B = HairColorBehavior;
   namespace m = haircolor_members;
-  value::ClassPtr cls = core::DefineClass<B>(
-      core::OrvelBehavior::Class(classes), "HairColorBehavior",
+  value::ClassPtr cls = core::DefineRuntimeClass<B>(
+      runtime, core::OrvelBehavior::Class(classes), "HairColorBehavior",
       [](B& self, const value::Values&) { self.mask_tex = self.LoadTexture(kHairPlaceholderMask); });
   // The default-descriptor members live in the object's fields; their defaults in the class.
   cls->rawset("Default_mode", value::Bool(true));
@@ -79,11 +79,11 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
   core::MemberRegister(cls, "V", m::Real(-1, 1, &B::GetV, &B::SetV));
   core::MemberRegister(cls, "Scale", m::Real(0, 2, &B::GetScale, &B::SetScale));
   core::MemberRegister(cls, "Mask_ratio", m::Real(0, 5, &B::GetMaskRatio, &B::SetMaskRatio));
-  core::MemberRegister(cls, "Texture_path", m::TexturePath());
+  core::MemberRegister(cls, "Texture_path", m::TexturePath(classes));
   core::MemberRegister(
       cls, "Color_mode",
       m::Choice({{"pure color", 1.0}, {"texutre color", 2.0}}, &B::GetColorMode, &B::SetColorMode));
-  core::MemberRegister(cls, "hairSegment", m::SegmentReference());
+  core::MemberRegister(cls, "hairSegment", m::SegmentReference(classes));
   core::MemberRegister(cls, "Blend_opacity", m::Real(0, 1, &B::GetBlendOpacityMode, &B::SetBlendOpacityMode));
   std::vector<std::pair<std::string_view, double>> modes;
   for (const HairBlendMode& mode : kBlendModes) modes.emplace_back(mode.key, mode.value);
@@ -124,16 +124,17 @@ double RollOf(const value::Value& result) {
 
 }  // namespace
 
-void DescribeHairColorBehaviorClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<HairColorBehavior>(&MakeClass);
+void DescribeHairColorBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<HairColorBehavior>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
 const value::ClassPtr& HairColorBehavior::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<HairColorBehavior>();
 }
 
-void RegisterHairColorBehaviorFile(value::ClassTable& classes) {
-  DescribeHairColorBehaviorClass(classes);
+void RegisterHairColorBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeHairColorBehaviorClass(runtime, classes);
   core::RegisterBehaviorClassFile<HairColorBehavior>(kHairColorBehaviorPath, classes);
 }
 
@@ -163,8 +164,7 @@ int HairColorBehavior::PassSequence() const {
   return static_cast<int>(sequence - Offset());
 }
 
-// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-HairColorBehavior::HairColorBehavior() : runtime_(runtime::Current()) {}
+HairColorBehavior::HairColorBehavior(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 tamrixcore::TexturePtr HairColorBehavior::LoadTexture(const std::string& texture_path) const {
   const corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();

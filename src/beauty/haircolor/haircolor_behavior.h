@@ -72,7 +72,7 @@ class HairColorBehavior : public core::OrvelBehavior {
   // Registered as "HairColorBehavior" (base OrvelBehavior) with the fourteen members.
   static const value::ClassPtr& Class(const value::ClassTable& classes);
 
-  HairColorBehavior();
+  explicit HairColorBehavior(runtime::Runtime& runtime);  // the runtime its class is described in
 
   void Initialize();
   tamrixcore::TexturePtr LoadTexture(const std::string& texture_path) const;
@@ -146,10 +146,10 @@ class HairColorBehavior : public core::OrvelBehavior {
 };
 
 // Describes the script class of HairColorBehavior in the runtime's class table (when its library installs).
-void DescribeHairColorBehaviorClass(value::ClassTable& classes);
+void DescribeHairColorBehaviorClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the behaviour file (kHairColorBehaviorPath): a script component stored with it makes the
 // behaviour when its scene bundle is read.
-void RegisterHairColorBehaviorFile(value::ClassTable& classes);
+void RegisterHairColorBehaviorFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

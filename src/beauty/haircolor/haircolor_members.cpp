@@ -8,7 +8,6 @@
 #include "core/script_class.h"
 #include "core/types/choice_types.h"
 #include "core/types/script_types.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/function.h"
 
@@ -43,9 +42,10 @@ value::Value RealSetter(RealSet set) {
   });
 }
 
-// The engine's type record of that name, which the editor offers the objects or files of.
-value::Value NativeType(std::string_view name) {
-  value::NativeTypePtr type = runtime::Current().Get<value::ClassTable>().GetRttiShared(name);
+// The engine's type record of that name in the describing class table, which the editor offers the
+// objects or files of.
+value::Value NativeType(const value::ClassTable& classes, std::string_view name) {
+  value::NativeTypePtr type = classes.GetRttiShared(name);
   return type ? value::Value(type) : value::Value();
 }
 
@@ -56,7 +56,7 @@ value::Value Real(double low, double high, RealGet get, RealSet set) {
                                       {value::Num(low), value::Num(high), RealGetter(get), RealSetter(set)}));
 }
 
-value::Value TexturePath() {
+value::Value TexturePath(const value::ClassTable& classes) {
   value::Value get = Function("get", [](const value::Value& object) {
     auto self = Self(object);
     return self ? value::Value(self->GetTexturePath()) : value::Value();
@@ -69,8 +69,8 @@ value::Value TexturePath() {
         self->SetTexturePath(*text);
         return {};
       });
-  return value::Value(
-      core::Construct(core::types::ScriptTypes().FilePathType, {NativeType("TextureEntity"), get, set}));
+  return value::Value(core::Construct(core::types::ScriptTypes().FilePathType,
+                                      {NativeType(classes, "TextureEntity"), get, set}));
 }
 
 value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choices, RealGet get,
@@ -78,7 +78,7 @@ value::Value Choice(const std::vector<std::pair<std::string_view, double>>& choi
   return value::Value(core::types::NamedChoices(choices, RealGetter(get), RealSetter(set)));
 }
 
-value::Value SegmentReference() {
+value::Value SegmentReference(const value::ClassTable& classes) {
   value::Value get = Function("get", [](const value::Value& object) {
     auto self = Self(object);
     return self && self->GetSegment() ? value::Value(self->GetSegment()) : value::Value();
@@ -92,8 +92,8 @@ value::Value SegmentReference() {
         self->SetSegment(std::move(segment));
         return {};
       });
-  return value::Value(
-      core::Construct(core::types::ScriptTypes().ReferenceType, {NativeType("SegmentComponent"), get, set}));
+  return value::Value(core::Construct(core::types::ScriptTypes().ReferenceType,
+                                      {NativeType(classes, "SegmentComponent"), get, set}));
 }
 
 }  // namespace glimmora::beauty::haircolor_members

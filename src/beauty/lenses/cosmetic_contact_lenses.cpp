@@ -20,9 +20,9 @@ namespace {
 constexpr std::int64_t kIris = detection_defined::detectType::IrisDetection;
 constexpr std::int64_t kFace = detection_defined::detectType::Face;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<CosmeticContactLenses>(
-      core::OrvelBehavior::Class(classes), "CosmeticContactLenses",
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeClass<CosmeticContactLenses>(
+      runtime, core::OrvelBehavior::Class(classes), "CosmeticContactLenses",
       [](CosmeticContactLenses& self, const value::Values&) { self.Construct(); });
   using namespace lens_members;
   RegisterBool(cls, "FaceDetection");
@@ -49,17 +49,17 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeCosmeticContactLensesClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<CosmeticContactLenses>(&MakeClass);
+void DescribeCosmeticContactLensesClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLenses>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterCosmeticContactLensesFile(value::ClassTable& classes) {
-  DescribeCosmeticContactLensesClass(classes);
+void RegisterCosmeticContactLensesFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeCosmeticContactLensesClass(runtime, classes);
   core::RegisterBehaviorClassFile<CosmeticContactLenses>(kCosmeticContactLensesPath, classes);
 }
 
-// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-CosmeticContactLenses::CosmeticContactLenses() : runtime_(runtime::Current()) {}
+CosmeticContactLenses::CosmeticContactLenses(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void CosmeticContactLenses::Construct() {
   runtime::Runtime& runtime = runtime_;

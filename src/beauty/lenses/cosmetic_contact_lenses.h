@@ -52,7 +52,7 @@ class CosmeticContactLenses
   static constexpr std::string_view kBlendMode = "BLEND_MODE";
   static constexpr std::string_view kBlendOpacity = "BLEND_OPACITY";
 
-  CosmeticContactLenses();
+  explicit CosmeticContactLenses(runtime::Runtime& runtime);  // the runtime its class is described in
 
   bool _NeedIrisDetect() const { return true; }
   void UpdateVertex(const LensEyePoints& points);
@@ -81,9 +81,9 @@ class CosmeticContactLenses
 
 // Describes the script class of CosmeticContactLenses in the runtime's class table (when its library
 // installs).
-void DescribeCosmeticContactLensesClass(value::ClassTable& classes);
+void DescribeCosmeticContactLensesClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the behaviour file (kCosmeticContactLensesPath).
-void RegisterCosmeticContactLensesFile(value::ClassTable& classes);
+void RegisterCosmeticContactLensesFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::int64_t kFace = detection_defined::detectType::Face;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineClass<CosmeticContactLensesMask>(
-      core::OrvelBehavior::Class(classes), "CosmeticContactLensesMask",
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeClass<CosmeticContactLensesMask>(
+      runtime, core::OrvelBehavior::Class(classes), "CosmeticContactLensesMask",
       [](CosmeticContactLensesMask& self, const value::Values&) { self.Construct(); });
   lens_members::RegisterBool(cls, "FaceDetection");
   lens_members::RegisterPlain(cls, "IrisDetection");
@@ -33,17 +33,17 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<CosmeticContactLensesMask>(&MakeClass);
+void DescribeCosmeticContactLensesMaskClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<CosmeticContactLensesMask>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes) {
-  DescribeCosmeticContactLensesMaskClass(classes);
+void RegisterCosmeticContactLensesMaskFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeCosmeticContactLensesMaskClass(runtime, classes);
   core::RegisterBehaviorClassFile<CosmeticContactLensesMask>(kCosmeticContactLensesMaskPath, classes);
 }
 
-// Behaviours are made by the bundle reader and scripts, which reach the runtime as the current one.
-CosmeticContactLensesMask::CosmeticContactLensesMask() : runtime_(runtime::Current()) {}
+CosmeticContactLensesMask::CosmeticContactLensesMask(runtime::Runtime& runtime) : runtime_(runtime) {}
 
 void CosmeticContactLensesMask::Construct() {
   runtime::Runtime& runtime = runtime_;

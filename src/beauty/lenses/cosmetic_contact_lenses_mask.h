@@ -44,7 +44,7 @@ inline constexpr const char* kCosmeticContactLensesMaskPath =
 class CosmeticContactLensesMask
     : public core::DescribedBehavior<CosmeticContactLensesMask, core::NativeStartBehavior> {
  public:
-  CosmeticContactLensesMask();
+  explicit CosmeticContactLensesMask(runtime::Runtime& runtime);  // the runtime its class is described in
 
   bool _NeedFaceDetect() const { return true; }
   void Construct();
@@ -72,8 +72,8 @@ class CosmeticContactLensesMask
 
 // Describes the script class of CosmeticContactLensesMask in the runtime's class table (when its library
 // installs).
-void DescribeCosmeticContactLensesMaskClass(value::ClassTable& classes);
+void DescribeCosmeticContactLensesMaskClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
-void RegisterCosmeticContactLensesMaskFile(value::ClassTable& classes);
+void RegisterCosmeticContactLensesMaskFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -19,8 +19,8 @@ bool Alive(const std::shared_ptr<C>& c) {
   return c && !c->isReleased();
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<MakeupBase>(classes, "makeup_base");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls = core::DefineRuntimeBehavior<MakeupBase>(runtime, classes, "makeup_base");
   core::MemberRegister(
       cls, "MakeupType",
       MakeupChoiceMember<MakeupBase>(makeup_common::makeup_types(), &MakeupBase::BGetMakeupType,
@@ -36,20 +36,19 @@ value::ClassPtr MakeClass(value::ClassTable& classes) {
 
 }  // namespace
 
-void DescribeMakeupBaseClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<MakeupBase>(&MakeClass);
+void DescribeMakeupBaseClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<MakeupBase>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterMakeupBaseFile(value::ClassTable& classes) {
-  DescribeMakeupBaseClass(classes);
+void RegisterMakeupBaseFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeMakeupBaseClass(runtime, classes);
   core::RegisterBehaviorClassFile<MakeupBase>(kMakeupBasePath, classes);
 }
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-MakeupMaskRegistry MakeupBase::Registry() {
-  runtime::Runtime& runtime = runtime::Current();
-  return MakeupMaskRegistry(runtime.Get<engine::SceneManagerExtension>(), runtime.Get<value::ClassTable>());
+MakeupBase::MakeupBase(runtime::Runtime& runtime) : runtime_(runtime) {}
+
+MakeupMaskRegistry MakeupBase::Registry() const {
+  return MakeupMaskRegistry(runtime_.Get<engine::SceneManagerExtension>(), runtime_.Get<value::ClassTable>());
 }
 
 std::string MakeupBase::MakeupName() const {
@@ -91,7 +90,7 @@ std::shared_ptr<vision::RecognitionComponent> MakeupBase::BGetRecongnition() {
   }
   // A component of a bundle detects on the runtime's detection input unless the host feeds it.
   if (!recognition_->HostFed() && !recognition_->HasDetector())
-    recognition_->SetDetector(DetectionFeed(runtime::Current()));
+    recognition_->SetDetector(DetectionFeed(runtime_));
   return recognition_;
 }
 

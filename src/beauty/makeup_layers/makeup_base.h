@@ -37,6 +37,7 @@
 #include "core/behavior/described_behavior.h"
 #include "platform/tamrixcore/render_component.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::beauty {
 
@@ -46,6 +47,8 @@ inline constexpr const char* kMakeupBasePath = "comm:script/behavior/makeup/make
 // Registered as "makeup_base" (base OrvelBehavior) with the members MakeupType and FaceID.
 class MakeupBase : public core::DescribedBehavior<MakeupBase> {
  public:
+  explicit MakeupBase(runtime::Runtime& runtime);  // the runtime its class is described in
+
   static constexpr std::int64_t NODE_RIGHT_IRIS = beauty::NODE_RIGHT_IRIS;
   static constexpr std::int64_t NODE_LEFT_IRIS = beauty::NODE_LEFT_IRIS;
   static constexpr std::int64_t NODE_CAMERA = beauty::NODE_CAMERA;
@@ -64,8 +67,8 @@ class MakeupBase : public core::DescribedBehavior<MakeupBase> {
   // The region's display name.
   std::string MakeupName() const;
 
-  // The shared mask registry of the runtime's scene manager.
-  static MakeupMaskRegistry Registry();
+  // The shared mask registry of its runtime's scene manager.
+  MakeupMaskRegistry Registry() const;
 
   std::int64_t MakeupType = 1;
   std::int64_t FaceID = 1;
@@ -84,6 +87,7 @@ class MakeupBase : public core::DescribedBehavior<MakeupBase> {
   // Sets a parameter on the render's first material; false without one.
   bool SetFirstMaterialParameter(std::string_view name, value::Value value);
 
+  runtime::Runtime& runtime_;  // the one it was made in: its scenes, files, bundles and detection
   tamrixcore::RenderPtr render_;
   std::shared_ptr<vision::RecognitionComponent> recognition_;
 
@@ -93,9 +97,9 @@ class MakeupBase : public core::DescribedBehavior<MakeupBase> {
 };
 
 // Describes the script class of MakeupBase in the runtime's class table (when its library installs).
-void DescribeMakeupBaseClass(value::ClassTable& classes);
+void DescribeMakeupBaseClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the behaviour file (kMakeupBasePath).
-void RegisterMakeupBaseFile(value::ClassTable& classes);
+void RegisterMakeupBaseFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

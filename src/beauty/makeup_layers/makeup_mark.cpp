@@ -26,19 +26,13 @@ constexpr const char* kMaskCameraName = "camera_mask";
 using SharedTargets =
     std::map<std::pair<std::string, std::string>, std::weak_ptr<tamrixcore::RenderTargetEntity>>;
 
-// Behaviours are made and driven by scene bundles and scripts, which reach the runtime as the
-// current one.
-runtime::Runtime& Current() {
-  return runtime::Current();
-}
-
-SharedTargets& Targets() {
+SharedTargets& Targets(runtime::Runtime& runtime) {
   static const char key = 0;
-  return Current().Local<SharedTargets>(&key, [] { return SharedTargets{}; });
+  return runtime.Local<SharedTargets>(&key, [] { return SharedTargets{}; });
 }
 
-std::string Resolved(const std::string& path) {
-  return Current().Get<corelib::IFileSystem>().PathAssembly(path).value_or(path);
+std::string Resolved(runtime::Runtime& runtime, const std::string& path) {
+  return runtime.Get<corelib::IFileSystem>().PathAssembly(path).value_or(path);
 }
 
 tamrixcore::NodePtr NodeOf(const value::Value& object) {
@@ -47,24 +41,24 @@ tamrixcore::NodePtr NodeOf(const value::Value& object) {
   return object.asHandleOf<tamrixcore::Node>();
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  return core::DefineBehavior<MakeupMark>("makeup_mark", MakeupBase::Class(classes));
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  return core::DefineRuntimeBehavior<MakeupMark>(runtime, "makeup_mark", MakeupBase::Class(classes));
 }
 
 }  // namespace
 
-void DescribeMakeupMarkClass(value::ClassTable& classes) {
-  DescribeMakeupBaseClass(classes);  // the class it extends
-  classes.DescribeScriptClass<MakeupMark>(&MakeClass);
+void DescribeMakeupMarkClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeMakeupBaseClass(runtime, classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupMark>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterMakeupMarkFile(value::ClassTable& classes) {
-  DescribeMakeupMarkClass(classes);
+void RegisterMakeupMarkFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeMakeupMarkClass(runtime, classes);
   core::RegisterBehaviorClassFile<MakeupMark>(kMakeupMarkPath, classes);
 }
 
-bool MakeupMark::fileExists(const std::string& path) {
-  return Current().Get<corelib::IFileSystem>().isFileExist(path);
+bool MakeupMark::fileExists(const std::string& path) const {
+  return runtime_.Get<corelib::IFileSystem>().isFileExist(path);
 }
 
 tamrixcore::ScenePtr MakeupMark::HostScene() const {
@@ -120,7 +114,7 @@ void MakeupMark::SetupMaskScene() {
   editormode_ = false;
   const tamrixcore::ScenePtr scene = HostScene();
   if (!scene) return;
-  auto& manager = Current().Get<engine::SceneManagerExtension>();
+  auto& manager = runtime_.Get<engine::SceneManagerExtension>();
   if (manager.isEditor() && manager.GetEditSceneID() == scene->GetStaticID()) {
     editormode_ = true;
     return;
@@ -196,15 +190,15 @@ tamrixcore::NodePtr MakeupMark::CreateMaskCam(const tamrixcore::ScenePtr& scene)
 
 tamrixcore::NodePtr MakeupMark::CreateMaskNode(const tamrixcore::ScenePtr& scene,
                                                const std::string& prefabPath) {
-  const value::TablePtr nodes = Current().Get<bundle_loading::BundleLoader>().DeSerializeNodes(
-      Resolved(prefabPath), value::Value(scene), core::bundle::DeserializeMode::Prefab);
+  const value::TablePtr nodes = runtime_.Get<bundle_loading::BundleLoader>().DeSerializeNodes(
+      Resolved(runtime_, prefabPath), value::Value(scene), core::bundle::DeserializeMode::Prefab);
   if (!nodes || nodes->length() == 0) return nullptr;
   return NodeOf(nodes->at(1));
 }
 
 tamrixcore::MaterialPtr MakeupMark::InitMaterialByPath(const std::string& path,
                                                        const tamrixcore::ScenePtr& scene) {
-  const std::string resolved = Resolved(path);
+  const std::string resolved = Resolved(runtime_, path);
   if (!fileExists(resolved)) {
     core::LOG("[makeup_mark]: No mat file found in " + path);
     return nullptr;
@@ -219,14 +213,14 @@ tamrixcore::MaterialPtr MakeupMark::InitMaterialByPath(const std::string& path,
 
 tamrixcore::RenderTargetPtr MakeupMark::InitRenderTargetByPath(const std::string& path,
                                                                const tamrixcore::ScenePtr& scene) {
-  const std::string resolved = Resolved(path);
+  const std::string resolved = Resolved(runtime_, path);
   auto target = std::make_shared<tamrixcore::RenderTargetEntity>();
   if (!fileExists(resolved)) {
     core::LOG("[makeup_mark]: No fbo file found in " + resolved);
     return target;
   }
   std::weak_ptr<tamrixcore::RenderTargetEntity>& shared =
-      Targets()[{scene ? scene->GetStaticID() : "", resolved}];
+      Targets(runtime_)[{scene ? scene->GetStaticID() : "", resolved}];
   if (auto held = shared.lock(); held && !held->isReleased()) return held;
   target->PushMetadata(std::make_shared<tamrixcore::RenderTargetFileMetadata>(resolved));
   target->CreateResource();

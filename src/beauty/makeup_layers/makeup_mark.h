@@ -46,6 +46,8 @@ inline constexpr int kMakeupMarkMaskResourceType = 56;
 // Registered as "makeup_mark" (base makeup_base).
 class MakeupMark : public core::DescribedBehavior<MakeupMark, MakeupBase> {
  public:
+  using DescribedBehavior::DescribedBehavior;  // made with the runtime its class is described in
+
   void SetupMaskScene();
   tamrixcore::NodePtr InitMaskScene(const makeup_defined::IrisMask& mask);
   tamrixcore::NodePtr CreateMaskCam(const tamrixcore::ScenePtr& scene);
@@ -59,7 +61,7 @@ class MakeupMark : public core::DescribedBehavior<MakeupMark, MakeupBase> {
     return SetFirstMaterialParameter(name, std::move(value));
   }
   // Whether the path names a regular file that can be read.
-  static bool fileExists(const std::string& path);
+  bool fileExists(const std::string& path) const;
 
   const MakeupRefObjPtr& maskcamera() const { return maskcamera_; }
   const MakeupRefObjPtr& masknode() const { return masknode_; }
@@ -84,8 +86,8 @@ class MakeupMark : public core::DescribedBehavior<MakeupMark, MakeupBase> {
 };
 
 // Describes the script class of MakeupMark in the runtime's class table (when its library installs).
-void DescribeMakeupMarkClass(value::ClassTable& classes);
+void DescribeMakeupMarkClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
-void RegisterMakeupMarkFile(value::ClassTable& classes);
+void RegisterMakeupMarkFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -38,8 +38,9 @@ value::Value IntegerMember() {
                       {value::Value(), value::Value(), value::Value(get), value::Value(set)}));
 }
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<MakeupZptMask>("makeup_zptmask", MakeupBase::Class(classes));
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls =
+      core::DefineRuntimeBehavior<MakeupZptMask>(runtime, "makeup_zptmask", MakeupBase::Class(classes));
   core::MemberRegister(cls, "EdgeFeatherRadius", IntegerMember());
   return cls;
 }
@@ -57,13 +58,13 @@ std::optional<maths::vector2> Pair(const value::Value& data, std::string_view ke
 
 }  // namespace
 
-void DescribeMakeupZptMaskClass(value::ClassTable& classes) {
-  DescribeMakeupBaseClass(classes);  // the class it extends
-  classes.DescribeScriptClass<MakeupZptMask>(&MakeClass);
+void DescribeMakeupZptMaskClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeMakeupBaseClass(runtime, classes);  // the class it extends
+  classes.DescribeScriptClass<MakeupZptMask>([&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterMakeupZptMaskFile(value::ClassTable& classes) {
-  DescribeMakeupZptMaskClass(classes);
+void RegisterMakeupZptMaskFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeMakeupZptMaskClass(runtime, classes);
   core::RegisterBehaviorClassFile<MakeupZptMask>(kMakeupZptMaskPath, classes);
 }
 

@@ -25,6 +25,8 @@ inline constexpr const char* kMakeupZptMaskPath = "comm:script/behavior/makeup/m
 // Registered as "makeup_zptmask" (base makeup_base).
 class MakeupZptMask : public core::DescribedBehavior<MakeupZptMask, MakeupBase> {
  public:
+  using DescribedBehavior::DescribedBehavior;  // made with the runtime its class is described in
+
   std::shared_ptr<vision::SegmentComponent> GetSegmentComponent();
   std::int64_t GetEdgeFeatherRadius() const { return EdgeFeatherRadius; }
   void SetEdgeFeatherRadius(std::int64_t radius) { EdgeFeatherRadius = radius; }
@@ -40,8 +42,8 @@ class MakeupZptMask : public core::DescribedBehavior<MakeupZptMask, MakeupBase> 
 };
 
 // Describes the script class of MakeupZptMask in the runtime's class table (when its library installs).
-void DescribeMakeupZptMaskClass(value::ClassTable& classes);
+void DescribeMakeupZptMaskClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
-void RegisterMakeupZptMaskFile(value::ClassTable& classes);
+void RegisterMakeupZptMaskFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

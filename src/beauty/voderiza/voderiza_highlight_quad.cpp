@@ -23,8 +23,9 @@ const maths::vector4 kReducepara(0.3f, 0.1f, 0.1f, 0.1f);
 constexpr double kHightLightPercent = 0.015;
 constexpr double kBlurscale = 2.0;
 
-value::ClassPtr MakeClass(value::ClassTable& classes) {
-  value::ClassPtr cls = core::DefineBehavior<VoderizaHighlightQuad>(classes, "voderiza_highlight_quad_newmt");
+value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  value::ClassPtr cls =
+      core::DefineRuntimeBehavior<VoderizaHighlightQuad>(runtime, classes, "voderiza_highlight_quad_newmt");
   for (const char* member : {"FaceDetection", "HightLightPercent", "Threashold", "reducepara", "blurscale"})
     core::MemberRegister(cls, member);
   return cls;
@@ -43,12 +44,13 @@ tamrixcore::TexturePtr MaskTextureOf(const tamrixcore::PixelStream& stream) {
 
 }  // namespace
 
-void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<VoderizaHighlightQuad>(&MakeClass);
+void DescribeVoderizaHighlightQuadClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaHighlightQuad>(
+      [&runtime, &classes] { return MakeClass(runtime, classes); });
 }
 
-void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes) {
-  DescribeVoderizaHighlightQuadClass(classes);
+void RegisterVoderizaHighlightQuadFile(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeVoderizaHighlightQuadClass(runtime, classes);
   core::RegisterBehaviorClassFile<VoderizaHighlightQuad>(kVoderizaHighlightQuadPath, classes);
 }
 
@@ -64,9 +66,8 @@ const std::vector<int>& VoderizaHighlightQuad::PhoneMouthPoints() {
   return points;
 }
 
-// Behaviours are made by the bundle reader, which reaches the runtime as the current one.
-VoderizaHighlightQuad::VoderizaHighlightQuad()
-    : runtime_(runtime::Current()), judge_(voderiza::MakeFaceJudge()) {
+VoderizaHighlightQuad::VoderizaHighlightQuad(runtime::Runtime& runtime)
+    : runtime_(runtime), judge_(voderiza::MakeFaceJudge()) {
   rawset("FaceDetection", value::Bool(true));
   rawset("HightLightPercent", value::Num(kHightLightPercent));
   rawset("Threashold", value::Value(kThreashold));

@@ -41,8 +41,7 @@ inline constexpr const char* kVoderizaHighlightQuadPath =
 // Registered as "voderiza_highlight_quad_newmt" (base OrvelBehavior) with its five members.
 class VoderizaHighlightQuad : public core::DescribedBehavior<VoderizaHighlightQuad> {
  public:
-  // Made by the bundle reader in the current runtime.
-  VoderizaHighlightQuad();
+  explicit VoderizaHighlightQuad(runtime::Runtime& runtime);  // the runtime its class is described in
 
   int GetDownSampling() const { return downSampling_; }
   // Stores the factor and makes a new mask at once at the current frame's size. A factor below 1 is
@@ -87,9 +86,9 @@ class VoderizaHighlightQuad : public core::DescribedBehavior<VoderizaHighlightQu
 
 // Describes the script class of VoderizaHighlightQuad in the runtime's class table (when its library
 // installs).
-void DescribeVoderizaHighlightQuadClass(value::ClassTable& classes);
+void DescribeVoderizaHighlightQuadClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the behaviour file (kVoderizaHighlightQuadPath).
-void RegisterVoderizaHighlightQuadFile(value::ClassTable& classes);
+void RegisterVoderizaHighlightQuadFile(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

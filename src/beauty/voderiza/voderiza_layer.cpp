@@ -12,9 +12,8 @@
 
 namespace glimmora::beauty {
 
-// Behaviours are made by the bundle reader, which reaches the runtime as the current one.
-VoderizaLayer::VoderizaLayer()
-    : runtime_(runtime::Current()),
+VoderizaLayer::VoderizaLayer(runtime::Runtime& runtime)
+    : runtime_(runtime),
       judge_(voderiza::MakeFaceJudge()),
       phone_(voderiza::IsPhone()),
       mesh_(voderiza::MouthMeshFor(phone_)) {

@@ -42,7 +42,7 @@ class VoderizaLayer : public core::OrvelBehavior {
   int Builds() const { return builds_; }
 
  protected:
-  VoderizaLayer();
+  explicit VoderizaLayer(runtime::Runtime& runtime);  // the runtime its class is described in
   // The once-only textures, set when the mesh is built.
   virtual void SetOnceTextures(const tamrixcore::RenderPtr& render) { (void)render; }
   // Whether the layer builds its mesh in _OnStart (else on its first update).

@@ -22,9 +22,9 @@ value::Value Scalar(double v) {
 }
 
 template <class Layer>
-value::ClassPtr LayerClass(value::ClassTable& classes, std::string_view name,
+value::ClassPtr LayerClass(runtime::Runtime& runtime, value::ClassTable& classes, std::string_view name,
                            void (*more)(const value::ClassPtr&)) {
-  value::ClassPtr cls = core::DefineBehavior<Layer>(classes, name);
+  value::ClassPtr cls = core::DefineRuntimeBehavior<Layer>(runtime, classes, name);
   core::MemberRegister(cls, "FaceDetection");
   core::MemberRegister(cls, "Opacity");
   if (more) more(cls);
@@ -40,20 +40,22 @@ void RegisterFile(value::ClassTable& classes, const char* path) {
 
 namespace {
 
-value::ClassPtr MakeVoderizaShadingLayerRecord(value::ClassTable& classes) {
-  return LayerClass<VoderizaShadingLayer>(classes, "Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
-    core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
-    core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
-  });
+value::ClassPtr MakeVoderizaShadingLayerRecord(runtime::Runtime& runtime, value::ClassTable& classes) {
+  return LayerClass<VoderizaShadingLayer>(
+      runtime, classes, "Voderiza_ShadingLayer", [](const value::ClassPtr& cls) {
+        core::MemberRegister(cls, "ShaderStyle", voderiza::ChoiceMember(defines::kShaderStyles));
+        core::MemberRegister(cls, "BlendFirst", voderiza::ChoiceMember(defines::kBlendFirsts));
+      });
 }
 
 }  // namespace
 
-void DescribeVoderizaShadingLayerClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<VoderizaShadingLayer>(&MakeVoderizaShadingLayerRecord);
+void DescribeVoderizaShadingLayerClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaShadingLayer>(
+      [&runtime, &classes] { return MakeVoderizaShadingLayerRecord(runtime, classes); });
 }
 
-VoderizaShadingLayer::VoderizaShadingLayer() {
+VoderizaShadingLayer::VoderizaShadingLayer(runtime::Runtime& runtime) : DescribedBehavior(runtime) {
   rawset("ShaderStyle", value::Int(defines::ShaderStyle::Lut));
   rawset("BlendFirst", value::Int(defines::BlendFirst::Origin));
 }
@@ -83,19 +85,21 @@ void VoderizaShadingLayer::SetOnceTextures(const tamrixcore::RenderPtr& render) 
 
 namespace {
 
-value::ClassPtr MakeVoderizaSelfHLLayerRecord(value::ClassTable& classes) {
-  return LayerClass<VoderizaSelfHLLayer>(classes, "Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
-    core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
-  });
+value::ClassPtr MakeVoderizaSelfHLLayerRecord(runtime::Runtime& runtime, value::ClassTable& classes) {
+  return LayerClass<VoderizaSelfHLLayer>(
+      runtime, classes, "Voderiza_SelfHLLayer", [](const value::ClassPtr& cls) {
+        core::MemberRegister(cls, "BlendSecond", voderiza::ChoiceMember(defines::kBlendSeconds));
+      });
 }
 
 }  // namespace
 
-void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<VoderizaSelfHLLayer>(&MakeVoderizaSelfHLLayerRecord);
+void DescribeVoderizaSelfHLLayerClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaSelfHLLayer>(
+      [&runtime, &classes] { return MakeVoderizaSelfHLLayerRecord(runtime, classes); });
 }
 
-VoderizaSelfHLLayer::VoderizaSelfHLLayer() {
+VoderizaSelfHLLayer::VoderizaSelfHLLayer(runtime::Runtime& runtime) : DescribedBehavior(runtime) {
   rawset("BlendSecond", value::Int(defines::BlendSecond::SoftLight));
 }
 
@@ -109,7 +113,7 @@ bool VoderizaSelfHLLayer::UpdateParameters() {
   return true;
 }
 
-VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
+VoderizaComputeHLLayer::VoderizaComputeHLLayer(runtime::Runtime& runtime) : DescribedBehavior(runtime) {
   std::string folder = runtime_.Get<corelib::IFileSystem>().GetResourcePath();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   packageFolder_ = std::move(folder);
@@ -117,14 +121,15 @@ VoderizaComputeHLLayer::VoderizaComputeHLLayer() {
 
 namespace {
 
-value::ClassPtr MakeVoderizaComputeHLLayerRecord(value::ClassTable& classes) {
-  return LayerClass<VoderizaComputeHLLayer>(classes, "Voderiza_ComputeHLLayer", nullptr);
+value::ClassPtr MakeVoderizaComputeHLLayerRecord(runtime::Runtime& runtime, value::ClassTable& classes) {
+  return LayerClass<VoderizaComputeHLLayer>(runtime, classes, "Voderiza_ComputeHLLayer", nullptr);
 }
 
 }  // namespace
 
-void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes) {
-  classes.DescribeScriptClass<VoderizaComputeHLLayer>(&MakeVoderizaComputeHLLayerRecord);
+void DescribeVoderizaComputeHLLayerClass(runtime::Runtime& runtime, value::ClassTable& classes) {
+  classes.DescribeScriptClass<VoderizaComputeHLLayer>(
+      [&runtime, &classes] { return MakeVoderizaComputeHLLayerRecord(runtime, classes); });
 }
 
 bool VoderizaComputeHLLayer::UpdateParameters() {
@@ -164,10 +169,10 @@ void VoderizaComputeHLLayer::_OnDestroy() {
   camera_ = nullptr;
 }
 
-void RegisterVoderizaLayerFiles(value::ClassTable& classes) {
-  DescribeVoderizaShadingLayerClass(classes);
-  DescribeVoderizaSelfHLLayerClass(classes);
-  DescribeVoderizaComputeHLLayerClass(classes);
+void RegisterVoderizaLayerFiles(runtime::Runtime& runtime, value::ClassTable& classes) {
+  DescribeVoderizaShadingLayerClass(runtime, classes);
+  DescribeVoderizaSelfHLLayerClass(runtime, classes);
+  DescribeVoderizaComputeHLLayerClass(runtime, classes);
   RegisterFile<VoderizaShadingLayer>(classes, kVoderizaShadingLayerPath);
   RegisterFile<VoderizaSelfHLLayer>(classes, kVoderizaSelfHLLayerPath);
   RegisterFile<VoderizaComputeHLLayer>(classes, kVoderizaComputeHLLayerPath);

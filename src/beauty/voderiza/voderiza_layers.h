@@ -39,7 +39,7 @@ inline constexpr const char* kHighlightTargetInPackage = "assets/VodEriza/FBOs/h
 
 class VoderizaShadingLayer : public core::DescribedBehavior<VoderizaShadingLayer, VoderizaLayer> {
  public:
-  VoderizaShadingLayer();
+  explicit VoderizaShadingLayer(runtime::Runtime& runtime);  // the runtime its class is described in
   bool UpdateParameters() override;
   tamrixcore::TexturePtr CameraTexture() const { return capture_; }
 
@@ -52,20 +52,20 @@ class VoderizaShadingLayer : public core::DescribedBehavior<VoderizaShadingLayer
 
 // Describes the script class of VoderizaShadingLayer in the runtime's class table (when its library
 // installs).
-void DescribeVoderizaShadingLayerClass(value::ClassTable& classes);
+void DescribeVoderizaShadingLayerClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 class VoderizaSelfHLLayer : public core::DescribedBehavior<VoderizaSelfHLLayer, VoderizaLayer> {
  public:
-  VoderizaSelfHLLayer();
+  explicit VoderizaSelfHLLayer(runtime::Runtime& runtime);  // the runtime its class is described in
   bool UpdateParameters() override;
 };
 
 // Describes the script class of VoderizaSelfHLLayer in the runtime's class table (when its library installs).
-void DescribeVoderizaSelfHLLayerClass(value::ClassTable& classes);
+void DescribeVoderizaSelfHLLayerClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 class VoderizaComputeHLLayer : public core::DescribedBehavior<VoderizaComputeHLLayer, VoderizaLayer> {
  public:
-  VoderizaComputeHLLayer();
+  explicit VoderizaComputeHLLayer(runtime::Runtime& runtime);  // the runtime its class is described in
   bool UpdateParameters() override;
   tamrixcore::RenderTargetPtr HighlightTarget() const { return target_; }
   // The scene's highlight camera the layer made (voderiza_highlight_pass.h), or null.
@@ -84,9 +84,9 @@ class VoderizaComputeHLLayer : public core::DescribedBehavior<VoderizaComputeHLL
 
 // Describes the script class of VoderizaComputeHLLayer in the runtime's class table (when its library
 // installs).
-void DescribeVoderizaComputeHLLayerClass(value::ClassTable& classes);
+void DescribeVoderizaComputeHLLayerClass(runtime::Runtime& runtime, value::ClassTable& classes);
 
 // Registers the three layers' behaviour files.
-void RegisterVoderizaLayerFiles(value::ClassTable& classes);
+void RegisterVoderizaLayerFiles(runtime::Runtime& runtime, value::ClassTable& classes);
 
 }  // namespace glimmora::beauty

@@ -13,6 +13,7 @@
 #include "face_part_fixture.h"
 #include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/transform_component.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::beauty {
 namespace {
@@ -118,7 +119,19 @@ TEST(FeedFaceSticker, TheLookUpTableLoadsWithTheModeAndAFailedLoadKeepsThePrevio
   sticker->SetBlendMode(1);
   EXPECT_EQ(sticker->GetBlendMode(), 1);
   EXPECT_EQ(sticker->lutMapTex, before);
-  EXPECT_FALSE(FeedFaceStickerBehavior::LoadTexture("comm:documents/make_up/lut/darken.png"));
+  EXPECT_FALSE(FeedFaceStickerBehavior::LoadTexture(files, "comm:documents/make_up/lut/darken.png"));
+}
+
+TEST(FeedFaceSticker, TheLookUpTableIsReadThroughTheFilesOfTheStickersOwnRuntime) {
+  PartRig rig;
+  auto sticker = Sticker(rig);
+  // Another runtime is current, its common folder somewhere without the tables.
+  glimmora::testing::TestRuntime other;
+  other->Get<corelib::IFileSystem>().SetRoot("comm:", std::filesystem::temp_directory_path().string());
+  sticker->SetBlendMode(21);
+  ASSERT_TRUE(sticker->lutMapTex) << "the sticker's runtime has the tables";
+  EXPECT_TRUE(sticker->lutMapTex->GetPath().ends_with("make_up/lut/div.png"))
+      << sticker->lutMapTex->GetPath();
 }
 
 TEST(FeedFaceSticker, WithoutAHeadTrackerThePartIsHalfTheDetectionWideAndAnchoredAtTheNode) {
