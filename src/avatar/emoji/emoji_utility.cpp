@@ -4,10 +4,8 @@
 
 #include "core/logging.h"
 #include "maths/yaw_pitch_roll.h"
-#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_system.h"
 #include "render/queue/render_queue.h"
-#include "runtime/runtime.h"
 #include "value/table.h"
 
 namespace glimmora::avatar::emoji::emojiUtility {
@@ -24,9 +22,8 @@ std::string TextOr(const value::Value& record, std::string_view key) {
   return text ? *text : std::string();
 }
 
-int TextureSlot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
+int TextureSlot(tamrixcore::IMaterialSystem& materials, std::string_view name) {
+  return materials.NewParameterSlot(tamrixcore::UNIFORM, name);
 }
 
 float Radians(double degrees) {
@@ -60,13 +57,15 @@ std::optional<double> WeightEntry(const value::Value& entry, std::string_view ke
   return Field(Field(entry, key), "weight").asNumber();
 }
 
-bool LoadModel(render::MeshNode* node, const value::Value& entry) {
+bool LoadModel(tamrixcore::IMaterialSystem& materials, render::MeshNode* node, const value::Value& entry) {
   if (!node) return false;
   node->SetShow(false);
   node->SetKeepSource(true);
   const std::string texture = TextOr(entry, "texture"), normal = TextOr(entry, "normal");
-  if (Field(entry, "texture").isString()) node->PushTextureMetadata(TextureSlot("TEXTURE_DIFFUSE"), texture);
-  if (Field(entry, "normal").isString()) node->PushTextureMetadata(TextureSlot("TEXTURE_BUMP"), normal);
+  if (Field(entry, "texture").isString())
+    node->PushTextureMetadata(TextureSlot(materials, "TEXTURE_DIFFUSE"), texture);
+  if (Field(entry, "normal").isString())
+    node->PushTextureMetadata(TextureSlot(materials, "TEXTURE_BUMP"), normal);
   std::optional<render::OutlineDescription> outline;
   if (const value::Value record = Field(entry, "outline"); !record.isAbsent())
     outline = render::OutlineDescription::FromValue(record);
@@ -79,15 +78,17 @@ bool LoadModel(render::MeshNode* node, const value::Value& entry) {
   return true;
 }
 
-std::shared_ptr<render::MeshNode> CreateModel(const value::Value& entry) {
+std::shared_ptr<render::MeshNode> CreateModel(tamrixcore::IMaterialSystem& materials,
+                                              const value::Value& entry) {
   auto node = std::make_shared<render::MeshNode>();
-  if (!LoadModel(node.get(), entry)) return nullptr;
+  if (!LoadModel(materials, node.get(), entry)) return nullptr;
   return node;
 }
 
-std::shared_ptr<render::BlendshapeNode> CreateBlendshapeModel(const value::Value& entry) {
+std::shared_ptr<render::BlendshapeNode> CreateBlendshapeModel(tamrixcore::IMaterialSystem& materials,
+                                                              const value::Value& entry) {
   auto node = std::make_shared<render::BlendshapeNode>();
-  if (!LoadModel(node.get(), entry)) return nullptr;
+  if (!LoadModel(materials, node.get(), entry)) return nullptr;
   const value::Value block = Field(entry, "blendshape");
   std::vector<std::string> names;
   if (const value::TablePtr models = Field(block, "models").asTable()) {

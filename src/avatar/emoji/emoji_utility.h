@@ -17,6 +17,7 @@
 #include "avatar/emoji/morpher_component.h"
 #include "core/core_fwd.h"
 #include "maths/maths.h"
+#include "platform/tamrixcore/tamrixcore_fwd.h"
 #include "render/model/model_node.h"
 #include "render/nodes/blendshape_node.h"
 #include "render/nodes/mesh_node.h"
@@ -46,13 +47,16 @@ using Weights = decltype(EmojiData::weights_dict);
 
 // Hides the node, keeps its vertex sources, holds `texture` (TEXTURE_DIFFUSE) and `normal`
 // (TEXTURE_BUMP) for the material, makes mesh and material with MU_DYNAMIC vertices and the outline,
-// then places it at `pos`. False for no node and, logged, when the resources fail.
-bool LoadModel(render::MeshNode* node, const value::Value& entry);
+// then places it at `pos`. False for no node and, logged, when the resources fail. The texture slots
+// are the materials' (the head's material system).
+bool LoadModel(tamrixcore::IMaterialSystem& materials, render::MeshNode* node, const value::Value& entry);
 // A mesh node loaded from the entry, or nothing.
-std::shared_ptr<render::MeshNode> CreateModel(const value::Value& entry);
+std::shared_ptr<render::MeshNode> CreateModel(tamrixcore::IMaterialSystem& materials,
+                                              const value::Value& entry);
 // A blend-shape node loaded from the entry with its targets attached, or nothing (a failure of the
 // targets adds nothing to the log the node wrapper writes).
-std::shared_ptr<render::BlendshapeNode> CreateBlendshapeModel(const value::Value& entry);
+std::shared_ptr<render::BlendshapeNode> CreateBlendshapeModel(tamrixcore::IMaterialSystem& materials,
+                                                              const value::Value& entry);
 // The blend shapes of a converted model's morph model `entry` (`path`, cleaned of "./", and `group`
 // → `channels` → `name`) over its loaded base mesh, read from the offsets beside the mesh in
 // `convertedFolder`; nothing, logged, when the offsets are missing or do not match the base.

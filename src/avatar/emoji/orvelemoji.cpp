@@ -49,7 +49,7 @@ bool orvelemoji::Confine(const value::Value& entry) {
 template <class Part>
 void orvelemoji::Build(const value::Value& entry, parts::model* attachTo) {
   if (entry.isAbsent()) return;
-  auto part = std::make_shared<Part>(services_.queue);
+  auto part = std::make_shared<Part>(services_.queue, services_.materials);
   if (!Confine(entry)) {
     models.push_back(part);  // refused: kept without a node, as a failed mesh
     return;
@@ -98,7 +98,7 @@ void orvelemoji::BuildParts(const value::TablePtr& block) {
   BuildSkyBox(block);
 
   const value::Value faceEntry = block->rawget("face");
-  auto head = std::make_shared<parts::face>(services_.queue);
+  auto head = std::make_shared<parts::face>(services_.queue, services_.materials);
   face_model = head.get();
   if (Confine(faceEntry))
     SetModel(head, faceEntry, nullptr, box_, renderbefore);

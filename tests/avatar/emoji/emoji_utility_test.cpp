@@ -84,7 +84,7 @@ TEST_F(PartsTest, OnlyExactlyTrueFilesInStickerAndCullingStaysOnlyForAnimations)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::shared_ptr<render::MeshNode> node = eu::CreateModel(Json(MeshEntry()));
+    std::shared_ptr<render::MeshNode> node = eu::CreateModel(materials, Json(MeshEntry()));
     ASSERT_TRUE(node);
     const bool culled = node->IsRenderProperty(tamrixcore::RP_CULL);
     eu::SetRenderQueue(queue, node, c.renderBefore, c.isAnimation);
@@ -97,8 +97,9 @@ TEST_F(PartsTest, OnlyExactlyTrueFilesInStickerAndCullingStaysOnlyForAnimations)
 
 TEST_F(PartsTest, ALoadedNodeIsHiddenPlacedAndHoldsItsTexturesForTheMaterial) {
   const std::string image = folder / "white.png";
-  std::shared_ptr<render::MeshNode> node = eu::CreateModel(Json(
-      MeshEntry(R"("texture": ")" + image + R"(", "normal": ")" + image + R"(", "pos": [0.1, 0.2, 0.3])")));
+  std::shared_ptr<render::MeshNode> node =
+      eu::CreateModel(materials, Json(MeshEntry(R"("texture": ")" + image + R"(", "normal": ")" + image +
+                                                R"(", "pos": [0.1, 0.2, 0.3])")));
   ASSERT_TRUE(node);
   EXPECT_FALSE(node->isshow);
   EXPECT_EQ(node->GetLocalPosition(), maths::vector3(0.1f, 0.2f, 0.3f));
@@ -107,7 +108,7 @@ TEST_F(PartsTest, ALoadedNodeIsHiddenPlacedAndHoldsItsTexturesForTheMaterial) {
   EXPECT_EQ(node->ToCreateTexCache[0].slot,
             materials.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_DIFFUSE"));
   EXPECT_EQ(node->ToCreateTexCache[1].slot, materials.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BUMP"));
-  EXPECT_EQ(eu::CreateModel(Json(MeshEntry()))->GetLocalPosition(), maths::vector3(0.0f));
+  EXPECT_EQ(eu::CreateModel(materials, Json(MeshEntry()))->GetLocalPosition(), maths::vector3(0.0f));
 }
 
 TEST_F(PartsTest, FailedLoadsAnswerNothingAndOnlyFailedFilesAreLogged) {
@@ -119,15 +120,18 @@ TEST_F(PartsTest, FailedLoadsAnswerNothingAndOnlyFailedFilesAreLogged) {
       {"mesh",
        [](PartsTest& t) {
          return !!eu::CreateModel(
-             t.Json(R"({"mesh": "none.mesh", "render": ")" + std::string(kMaterial) + "\"}"));
+             t.materials, t.Json(R"({"mesh": "none.mesh", "render": ")" + std::string(kMaterial) + "\"}"));
        },
        "none.mesh"},
       {"blend-shape mesh",
-       [](PartsTest& t) { return !!eu::CreateBlendshapeModel(t.Json(R"({"mesh": "gone.mesh"})")); },
+       [](PartsTest& t) {
+         return !!eu::CreateBlendshapeModel(t.materials, t.Json(R"({"mesh": "gone.mesh"})"));
+       },
        "gone.mesh"},
       {"targets",
        [](PartsTest& t) {
-         return !!eu::CreateBlendshapeModel(t.Json(t.MeshEntry(t.Targets(R"(["jawOpen", "noTarget"]})"))));
+         return !!eu::CreateBlendshapeModel(t.materials,
+                                            t.Json(t.MeshEntry(t.Targets(R"(["jawOpen", "noTarget"]})"))));
        },
        nullptr},
       {"model folder",
@@ -147,7 +151,7 @@ TEST_F(PartsTest, FailedLoadsAnswerNothingAndOnlyFailedFilesAreLogged) {
       EXPECT_FALSE(log.Contains(eu::kLoadFailed));
     }
   }
-  EXPECT_FALSE(eu::LoadModel(nullptr, Json(MeshEntry())));
+  EXPECT_FALSE(eu::LoadModel(materials, nullptr, Json(MeshEntry())));
 }
 
 TEST_F(PartsTest, AnAnimationModelIsPlacedHiddenLoopingAsAskedAndLeftStopped) {

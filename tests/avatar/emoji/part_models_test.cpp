@@ -33,7 +33,7 @@ maths::vector3 FirstVertex(const model& part) {
 class PartModelsTest : public PartsTest {
  protected:
   std::unique_ptr<face> Face(const std::string& extra = "") {
-    auto part = std::make_unique<face>(queue);
+    auto part = std::make_unique<face>(queue, materials);
     part->CreateModel(Json(MeshEntry(Targets(R"(["jawOpen", "mouthSmile"], "correct": {"jawOpen": 1.5}})") +
                                      (extra.empty() ? "" : ", " + extra))),
                       nullptr, kBox, value::Value());
@@ -44,7 +44,7 @@ class PartModelsTest : public PartsTest {
 TEST_F(PartModelsTest, PartsHangUnderTheFaceAndAFailedMeshIsNeitherAttachedNorAnythingElse) {
   std::unique_ptr<face> head = Face();
   ASSERT_TRUE(head->node);
-  eye left(queue), broken(queue);
+  eye left(queue, materials), broken(queue, materials);
   left.CreateModel(Json(MeshEntry()), head.get(), kBox, value::Value());
   {
     corelib::LogCapture log;
@@ -84,7 +84,7 @@ TEST_F(PartModelsTest, TheFaceCorrectsWeightsWithoutALowerBoundAndSkipsNamesTheR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.factor);
     SCOPED_TRACE(c.weight);
-    face part(queue);
+    face part(queue, materials);
     part.CreateModel(Json(MeshEntry(Targets(R"(["jawOpen"], "correct": {"jawOpen": )" +
                                             std::to_string(c.factor) + ", \"mouthSmile\": 2}}"))),
                      nullptr, kBox, value::Value());
@@ -123,9 +123,9 @@ TEST_F(PartModelsTest, AnEyelashTakesItsAttachNamesOnlyWhenAttachedToABlendShape
   std::unique_ptr<face> head = Face();
   const std::string lash =
       MeshEntry(Targets(R"(["jawOpen", "mouthSmile"]}, "attach": ["eyeBlink_L", "eyeBlink_R"])"));
-  bsmodel eyelash(queue), loose(queue);
+  bsmodel eyelash(queue, materials), loose(queue, materials);
   eyelash.CreateModel(Json(lash), head.get(), kBox, value::Value());
-  eye plain(queue);
+  eye plain(queue, materials);
   plain.CreateModel(Json(MeshEntry()), head.get(), kBox, value::Value());
   loose.CreateModel(Json(lash), &plain, kBox, value::Value());
   EXPECT_EQ(eyelash.attached_blendshapes, (std::vector<std::string>{"eyeBlink_L", "eyeBlink_R"}));
@@ -158,7 +158,7 @@ TEST_F(PartModelsTest, EyesTurnTowardTheScaledGaze) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    eye part(queue);
+    eye part(queue, materials);
     part.CreateModel(Json(MeshEntry(c.scale)), nullptr, kBox, value::Value());
     ASSERT_TRUE(part.node);
     EmojiData record;
@@ -176,7 +176,7 @@ TEST_F(PartModelsTest, EyesTurnTowardTheScaledGaze) {
 TEST_F(PartModelsTest, LowerTeethMoveAndPitchWithTheJawFromTheirRestPosition) {
   const std::string jaw = R"("pos": [0, -0.5, 0.25], "trans_jaw_left": {"weight": 0.1},
       "trans_jaw_forward": {"weight": 0.2}, "rot_angle": {"weight": 20})";
-  lowerteeth teeth(queue);
+  lowerteeth teeth(queue, materials);
   teeth.CreateModel(Json(MeshEntry(jaw)), nullptr, kBox, value::Value());
   ASSERT_TRUE(teeth.node);
   const maths::vector3 rest(0, -0.5f, 0.25f);
@@ -200,7 +200,7 @@ TEST_F(PartModelsTest, LowerTeethMoveAndPitchWithTheJawFromTheirRestPosition) {
   teeth.Release();
 
   corelib::LogCapture log;
-  lowerteeth incomplete(queue);
+  lowerteeth incomplete(queue, materials);
   incomplete.CreateModel(Json(MeshEntry(R"("trans_jaw_left": {"weight": 0.1})")), nullptr, kBox,
                          value::Value());
   EXPECT_FALSE(incomplete.node);
@@ -208,7 +208,7 @@ TEST_F(PartModelsTest, LowerTeethMoveAndPitchWithTheJawFromTheirRestPosition) {
 }
 
 TEST_F(PartModelsTest, AStationaryPropHidesInTheLowerFourFifthsAndStaysHiddenUpToTheTop) {
-  stationary prop(queue);
+  stationary prop(queue, materials);
   prop.CreateModel(Json(MeshEntry(R"("hide": [{"blendshape": "jawOpen", "value": [0.2, 0.7]},
       {"blendshape": "mouthSmile", "value": [0.5, 0.5]}])")),
                    nullptr, kBox, value::Value());
@@ -233,7 +233,7 @@ TEST_F(PartModelsTest, AStationaryPropHidesInTheLowerFourFifthsAndStaysHiddenUpT
 }
 
 TEST_F(PartModelsTest, AStationaryPropTurnsAndMovesByItsWeightsFromItsRest) {
-  stationary prop(queue);
+  stationary prop(queue, materials);
   prop.CreateModel(Json(MeshEntry(R"("pos": [1, 1, 1],
       "rotation": {"blendshape": "jawOpen", "value": [10, 20, 30]},
       "translation": {"blendshape": "mouthSmile", "value": [0, 0.1, 0]})")),
@@ -254,7 +254,7 @@ TEST_F(PartModelsTest, AStationaryPropTurnsAndMovesByItsWeightsFromItsRest) {
 
 TEST_F(PartModelsTest, AnAnimationPartLoopsKeepsItsCullingAndAdvancesOnlyInItsUpdate) {
   std::unique_ptr<face> head = Face();
-  animation part(queue);
+  animation part(queue, materials);
   part.CreateModel(Json(R"({"mesh": ")" + (folder / "tongue") + R"(", "pos": [0, 0, 1]})"), head.get(), kBox,
                    value::Value::boolean(true));
   ASSERT_TRUE(part.node);

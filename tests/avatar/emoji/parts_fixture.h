@@ -13,9 +13,12 @@
 #include "core/json/orvel_json.h"
 #include "platform/corelib/log.h"
 #include "platform/meshfile/mesh_file.h"
+#include "platform/tamrixcore/engine.h"
+#include "platform/tamrixcore/material_system.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 #include "testing/model_assets.h"
 #include "testing/temp_dir.h"
 
@@ -82,6 +85,8 @@ class PartsTest : public ::testing::Test {
   glimmora::testing::TempDir folder;
   std::shared_ptr<render::CameraNode> main;
   render::RenderQueue queue;
+  // The test runtime's material system, whose texture slots the parts' nodes hold.
+  tamrixcore::IMaterialSystem& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
 };
 
 }  // namespace glimmora::avatar::emoji::testing

@@ -35,7 +35,7 @@ class TongueTest : public PartsTest {
         "trans_jaw_left": {"weight": 0.1}, "trans_jaw_forward": {"weight": 0.2}, "rot_angle": {"weight": 20}})";
   }
   std::unique_ptr<tongue> Make(const std::string& entry) {
-    auto part = std::make_unique<tongue>(queue);
+    auto part = std::make_unique<tongue>(queue, materials);
     part->CreateModel(Json(entry), nullptr, kBox, value::Value());
     return part;
   }

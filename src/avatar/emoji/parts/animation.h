@@ -8,7 +8,7 @@ namespace glimmora::avatar::emoji::parts {
 
 class animation : public model {
  public:
-  explicit animation(render::RenderQueue& queue) : model(queue) {}
+  animation(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {}
 
   void CreateModel(const value::Value& entry, model* attachTo,
                    const std::optional<tamrixcore::BoundingBox>& bindBox,

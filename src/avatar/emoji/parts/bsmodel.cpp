@@ -9,7 +9,7 @@ void bsmodel::CreateModel(const value::Value& entry, model* attachTo,
                           const value::Value& renderBefore) {
   if (entry.isAbsent()) return;
   config = entry;
-  node = emojiUtility::CreateBlendshapeModel(entry);
+  node = emojiUtility::CreateBlendshapeModel(materials_, entry);
   AttachToModel(attachTo);
   SetBindBox(bindBox);
   SetRenderQueue(renderBefore);

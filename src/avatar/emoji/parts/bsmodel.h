@@ -12,7 +12,9 @@ namespace glimmora::avatar::emoji::parts {
 
 class bsmodel : public model {
  public:
-  explicit bsmodel(render::RenderQueue& queue) : model(queue) { has_blendshape = true; }
+  bsmodel(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {
+    has_blendshape = true;
+  }
 
   // The entry the part was made from.
   value::Value config;

@@ -11,7 +11,7 @@ namespace glimmora::avatar::emoji::parts {
 
 class eye : public model {
  public:
-  explicit eye(render::RenderQueue& queue) : model(queue) {}
+  eye(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {}
 
   // [sx, sy]; an absent component leaves that axis unscaled.
   std::optional<float> eye_scale_x = 1.0f, eye_scale_y = 1.0f;

@@ -15,7 +15,7 @@ namespace glimmora::avatar::emoji::parts {
 
 class face : public bsmodel {
  public:
-  explicit face(render::RenderQueue& queue) : bsmodel(queue) {}
+  face(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : bsmodel(queue, materials) {}
 
   std::map<std::string, double, std::less<>> weights_correct;
   maths::Quaternion rot_adjust{1.0f, 0.0f, 0.0f, 0.0f};

@@ -16,7 +16,7 @@ struct JawFollowing {
 
 class lowerteeth : public model {
  public:
-  explicit lowerteeth(render::RenderQueue& queue) : model(queue) {}
+  lowerteeth(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {}
 
   double lowerteeth_trans_left = 0, lowerteeth_trans_right = 0, lowerteeth_trans_forward = 0,
          lowerteeth_rot = 0;

@@ -12,7 +12,7 @@ void model::Release() {
 void model::CreateModel(const value::Value& entry, model* attachTo,
                         const std::optional<tamrixcore::BoundingBox>& bindBox,
                         const value::Value& renderBefore) {
-  node = emojiUtility::CreateModel(entry);
+  node = emojiUtility::CreateModel(materials_, entry);
   AttachToModel(attachTo);
   SetBindBox(bindBox);
   SetRenderQueue(renderBefore);

@@ -6,7 +6,7 @@
 // (none made yet, or its files failed to load). The head root owns the parts; `attached_models` only
 // refers to parts it owns.
 //
-//   model part(queue);
+//   model part(queue, materials);
 //   part.CreateModel(entry, &facePart, box, renderBefore);   // loaded hidden, attached, queued
 //   every frame: part.AdjustWeight(record.weights_dict); part.UpdateModel(&record, def);
 //   part.SetShow(true);
@@ -27,7 +27,8 @@ using emojiUtility::Weights;
 
 class model {
  public:
-  explicit model(render::RenderQueue& queue) : queue_(queue) {}
+  model(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials)
+      : queue_(queue), materials_(materials) {}
   virtual ~model() = default;
   model(const model&) = delete;
   model& operator=(const model&) = delete;
@@ -58,6 +59,7 @@ class model {
 
  protected:
   render::RenderQueue& queue_;
+  tamrixcore::IMaterialSystem& materials_;  // the head's: the texture slots of its nodes
 };
 
 }  // namespace glimmora::avatar::emoji::parts

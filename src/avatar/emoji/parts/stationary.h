@@ -15,7 +15,7 @@ namespace glimmora::avatar::emoji::parts {
 
 class stationary : public model {
  public:
-  explicit stationary(render::RenderQueue& queue) : model(queue) {}
+  stationary(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {}
 
   struct Follow {
     std::string blendshape;

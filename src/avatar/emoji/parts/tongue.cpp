@@ -70,7 +70,7 @@ void tongue::CreateModel(const value::Value& entry, model* attachTo,
     node = emojiUtility::CreateAnimationModel(mesh.asString() ? *mesh.asString() : std::string(),
                                               table->rawget("pos"), false, true);
   } else {
-    node = emojiUtility::CreateModel(entry);
+    node = emojiUtility::CreateModel(materials_, entry);
   }
   if (!node) return;
   is_animated = animated;

@@ -34,7 +34,7 @@ inline constexpr std::array<const char*, 4> mouth_params = {"mouthPucker", "mout
 
 class tongue : public model {
  public:
-  explicit tongue(render::RenderQueue& queue) : model(queue) {}
+  tongue(render::RenderQueue& queue, tamrixcore::IMaterialSystem& materials) : model(queue, materials) {}
 
   using MouthWeights = std::map<std::string, double, std::less<>>;
 

@@ -226,7 +226,7 @@ bool facetracking::ParseConfig(const value::Value& root) {
 
   const int blendSlot = services_.materials.NewParameterSlot(tamrixcore::UNIFORM, kBlendSlot);
   services_.vocabulary.Publish(kBlendSlot, blendSlot);
-  face_model = std::make_shared<emoji::parts::model>(services_.queue);
+  face_model = std::make_shared<emoji::parts::model>(services_.queue, services_.materials);
   SetModel(face_model, faceEntry, nullptr, box, renderbefore);
   render::RenderNode* mesh = FaceMeshNode();
   if (!mesh || !mesh->GetVertexStream()) {
