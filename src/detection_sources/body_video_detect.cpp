@@ -40,7 +40,7 @@ void windowsvideodetect_body::Initialize(const std::string& imagedoc, const std:
   playback.Start(Queue(), runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Before, "blit_material_path",
                  "windowsvideodetect_body", imagedoc, imagefile, false);
   corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
-  pointfile::RegisterParseServices(services);
+  pointfile::RegisterParseServices(services, runtime_.Get<detection::FaceFrameSize>());
   paserservice = services.Create(pointfile::kBodyParseModule);
   const auto count =
       paserservice ? paserservice->Call("GetKeyPointCount").GetFirst().asInteger() : std::nullopt;

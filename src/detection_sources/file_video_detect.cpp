@@ -44,7 +44,7 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   playback.Start(Queue(), runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Input,
                  "blit_material_forward_path", "windowsvideodetect_file", imagedoc, imagefile, true);
   corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
-  pointfile::RegisterParseServices(services);
+  pointfile::RegisterParseServices(services, runtime_.Get<detection::FaceFrameSize>());
   paserservice = services.Create(pointfile::kActionParseModule);
   const auto count =
       paserservice ? paserservice->Call("GetKeyPointCount").GetFirst().asInteger() : std::nullopt;

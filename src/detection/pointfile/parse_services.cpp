@@ -6,7 +6,6 @@
 #include "detection/pointfile/point_file.h"
 #include "platform/corelib/services/service_agent.h"
 #include "platform/corelib/services/service_log.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::detection::pointfile {
 namespace {
@@ -23,20 +22,20 @@ void LogLine(const std::string& fullpath, std::size_t number, const std::optiona
   if (error) corelib::ServiceLogError(LineError(fullpath, number, *error));
 }
 
-ServiceValue ParseAction(const std::string& path, std::size_t number, std::string_view text,
-                         const FrameSize& size) {
+ServiceValue ParseAction(FaceFrameSize& shared, const std::string& path, std::size_t number,
+                         std::string_view text, const FrameSize& size) {
   ActionLine line = ParseActionLine(text, size);
   LogLine(path, number, line.error);
   return ServiceValue::payload(
-      std::make_shared<const PointLinePayload>(std::move(line.faces), std::move(line.actions)));
+      std::make_shared<const PointLinePayload>(std::move(line.faces), std::move(line.actions), shared));
 }
 
-ServiceValue ParseLandmark(const std::string& path, std::size_t number, std::string_view text,
-                           const FrameSize& size) {
+ServiceValue ParseLandmark(FaceFrameSize& shared, const std::string& path, std::size_t number,
+                           std::string_view text, const FrameSize& size) {
   LandmarkLine line = ParseLandmarkLine(text, size);
   LogLine(path, number, line.error);
   return ServiceValue::payload(
-      std::make_shared<const PointLinePayload>(std::move(line.faces), ActionRecords{}));
+      std::make_shared<const PointLinePayload>(std::move(line.faces), ActionRecords{}, shared));
 }
 
 ServiceValue ParseBody(const std::string& path, std::size_t number, std::string_view text, const FrameSize&) {
@@ -97,7 +96,7 @@ void Register(corelib::IServicesSystem& services, std::string_view module, std::
 }  // namespace
 
 value::NativePtr PointLinePayload::MakeOnScriptThread() const {
-  ReceiveFaces(faces, runtime::Current().Get<FaceFrameSize>());
+  ReceiveFaces(faces, shared_);
   return std::make_shared<PointLineRecords>(faces, actions);
 }
 
@@ -106,10 +105,12 @@ const value::NativeTypeRecord& PointLineRecords::Type() {
   return *record;
 }
 
-void RegisterParseServices(corelib::IServicesSystem& services) {
-  Register(services, kActionParseModule, static_cast<std::int64_t>(kLandmarkCount), ParseAction);
+void RegisterParseServices(corelib::IServicesSystem& services, FaceFrameSize& shared) {
+  Register(services, kActionParseModule, static_cast<std::int64_t>(kLandmarkCount),
+           std::bind_front(&ParseAction, std::ref(shared)));
   Register(services, kBodyParseModule, 14, ParseBody);
-  Register(services, kLandmarkParseModule, static_cast<std::int64_t>(kLandmarkCount), ParseLandmark);
+  Register(services, kLandmarkParseModule, static_cast<std::int64_t>(kLandmarkCount),
+           std::bind_front(&ParseLandmark, std::ref(shared)));
 }
 
 }  // namespace glimmora::detection::pointfile

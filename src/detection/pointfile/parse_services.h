@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "detection/pointfile/point_line.h"
+#include "detection/records/frame_size.h"
 #include "platform/corelib/services/service_module.h"
 #include "platform/corelib/services/service_value.h"
 #include "platform/corelib/services/services_system.h"
@@ -29,14 +30,17 @@ inline constexpr std::string_view kLandmarkParseModule = "videodecet.paserservic
 // Detached until the line reaches the script thread.
 class PointLinePayload : public corelib::ServicePayload {
  public:
-  PointLinePayload(FaceList lineFaces, ActionRecords lineActions)
-      : faces(std::move(lineFaces)), actions(std::move(lineActions)) {}
-  // The line as the answer handler takes it: a PointLineRecords whose faces the current runtime has
-  // received (they share its face frame size from then on).
+  PointLinePayload(FaceList lineFaces, ActionRecords lineActions, FaceFrameSize& shared)
+      : faces(std::move(lineFaces)), actions(std::move(lineActions)), shared_(shared) {}
+  // The line as the answer handler takes it: a PointLineRecords whose faces the registering runtime's
+  // face frame size has received (they share it from then on).
   value::NativePtr MakeOnScriptThread() const override;
 
   const FaceList faces;
   const ActionRecords actions;
+
+ private:
+  FaceFrameSize& shared_;
 };
 
 // One parsed line as it reaches the answer handler on the script thread.
@@ -54,6 +58,6 @@ class PointLineRecords : public value::NativeObject {
 };
 
 // Registers the three modules (once per services system).
-void RegisterParseServices(corelib::IServicesSystem& services);
+void RegisterParseServices(corelib::IServicesSystem& services, FaceFrameSize& shared);
 
 }  // namespace glimmora::detection::pointfile

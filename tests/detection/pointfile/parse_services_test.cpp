@@ -31,7 +31,7 @@ std::string PersonBlock(int faceCode) {
 
 class ParseServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterParseServices(services); }
+  void SetUp() override { RegisterParseServices(services, rt->Get<FaceFrameSize>()); }
 
   // Runs PaserFile to its end and delivers every answer.
   ServiceValue Parse(std::string_view module, const std::string& path) {
@@ -125,6 +125,16 @@ TEST_F(ParseServicesTest, ThroughTheCallbackRegistryALineArrivesAsItsRecordsHand
   ASSERT_EQ(received[0]->faces.size(), 1u);
   EXPECT_FALSE(received[0]->faces[0]->isDetached());
   EXPECT_EQ(received[0]->actions.size(), 1u);
+}
+
+TEST_F(ParseServicesTest, ALineHandsItsFacesToTheFrameSizeOfTheRegisteringRuntime) {
+  Parse(kActionParseModule, dir.Write("point.txt", "1" + PersonBlock(2) + "\n"));
+  ASSERT_TRUE(Line(0));
+  glimmora::testing::TestRuntime other;  // another runtime is current when the line is taken
+  ASSERT_TRUE(Line(0)->MakeOnScriptThread());
+  EXPECT_EQ(rt->Get<FaceFrameSize>().Get(), FrameSize(720, 1280));
+  EXPECT_EQ(other->Get<FaceFrameSize>().Get(), FrameSize(0, 0))
+      << "the other runtime's faces are not touched";
 }
 
 }  // namespace
