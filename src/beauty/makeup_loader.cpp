@@ -241,7 +241,7 @@ void glimmora_makeup::OnResizeView(float width, float height) {
 }
 
 const std::shared_ptr<detection::faceinfo>& glimmora_makeup::GetNilFaceInfo() {
-  if (!nilface) nilface = sticker::MakeStandByFace();
+  if (!nilface) nilface = sticker::MakeStandByFace(runtime_.Get<detection::FaceFrameSize>());
   return nilface;
 }
 

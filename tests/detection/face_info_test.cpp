@@ -43,7 +43,7 @@ TEST_F(FaceInfoTest, CornersAndCentreConvertBothWays) {
                           {"BottomRight", {size.x, size.y}, {1.0f, -1.0f}},
                           {"Centre", {size.x / 2, size.y / 2}, {0.0f, 0.0f}},
                           {"Quarter", {size.x / 4, size.y / 4}, {-0.5f, 0.5f}}};
-    faceinfo face(size);
+    faceinfo face(size, runtime::Current().Get<FaceFrameSize>());
     actioninfo action(size);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(size.x) + "x" + std::to_string(size.y));
@@ -58,7 +58,7 @@ TEST_F(FaceInfoTest, CornersAndCentreConvertBothWays) {
 }
 
 TEST_F(FaceInfoTest, ExtraForeheadExtendedPointsAndRectAreRelative) {
-  faceinfo face(kLandscape);
+  faceinfo face(kLandscape, runtime::Current().Get<FaceFrameSize>());
   EXPECT_FALSE(face.GetRect());
   EXPECT_FALSE(face.GetRotation());
   face.PushExtraKeypoint(0.0f, 720.0f);
@@ -77,7 +77,7 @@ TEST_F(FaceInfoTest, ExtraForeheadExtendedPointsAndRectAreRelative) {
 }
 
 TEST_F(FaceInfoTest, EntriesBeyondTheListAreNothingAndArraysAreTheRecordsOwn) {
-  faceinfo face(kLandscape);
+  faceinfo face(kLandscape, runtime::Current().Get<FaceFrameSize>());
   face.PushKeypoint(10.0f, 20.0f);
   EXPECT_TRUE(face.GetKeypoint(0));
   EXPECT_FALSE(face.GetKeypoint(1));
@@ -92,7 +92,7 @@ TEST_F(FaceInfoTest, EntriesBeyondTheListAreNothingAndArraysAreTheRecordsOwn) {
 }
 
 TEST_F(FaceInfoTest, WriteBackChangesTheLandmarksButNotThePixelsAsDetected) {
-  faceinfo face(kLandscape);
+  faceinfo face(kLandscape, runtime::Current().Get<FaceFrameSize>());
   for (int i = 0; i < 106; ++i) face.PushKeypoint(static_cast<float>(i), static_cast<float>(2 * i));
   for (int i = 0; i < 3; ++i) face.PushForeheadLandmark(0.0f, 0.0f);
   const faceinfo::Points detected = face.PixelKeypoint;
@@ -113,7 +113,7 @@ TEST_F(FaceInfoTest, WriteBackChangesTheLandmarksButNotThePixelsAsDetected) {
 }
 
 TEST_F(FaceInfoTest, DetailPointsGatherThreeLandmarkRunsAndEveryExtraPoint) {
-  faceinfo face(kLandscape);
+  faceinfo face(kLandscape, runtime::Current().Get<FaceFrameSize>());
   for (int i = 0; i < 106; ++i) face.PushKeypoint(static_cast<float>(i), 0.0f);
   const auto& withoutExtra = face.GetDetailpointArray();
   ASSERT_EQ(withoutExtra.size(), 182u);
@@ -137,15 +137,15 @@ TEST_F(FaceInfoTest, DetailPointsGatherThreeLandmarkRunsAndEveryExtraPoint) {
   // Refilled on every call: write-back shows, and a face without points gives only empty entries.
   face.UpdateKeypoints({{0.7f, 0.7f}});
   EXPECT_EQ(*face.GetDetailpointArray()[0], vector2(0.7f, 0.7f));
-  faceinfo empty(kLandscape);
+  faceinfo empty(kLandscape, runtime::Current().Get<FaceFrameSize>());
   for (const auto& entry : empty.GetDetailpointArray()) EXPECT_FALSE(entry);
 }
 
 TEST_F(FaceInfoTest, ANewFaceRecordChangesTheConversionsOfOlderOnesButNotOfActions) {
-  faceinfo older(kPortrait);
+  faceinfo older(kPortrait, runtime::Current().Get<FaceFrameSize>());
   actioninfo action(kPortrait);
   ExpectPoint(older.toAbsoluteCoordinates({1.0f, -1.0f}), {720.0f, 1280.0f});
-  faceinfo newer(kLandscape);
+  faceinfo newer(kLandscape, runtime::Current().Get<FaceFrameSize>());
   EXPECT_EQ(shared.Get(), kLandscape);
   ExpectPoint(older.toAbsoluteCoordinates({1.0f, -1.0f}), {1280.0f, 720.0f});
   older.PushKeypoint(1280.0f, 720.0f);
@@ -158,7 +158,7 @@ TEST_F(FaceInfoTest, ANewFaceRecordChangesTheConversionsOfOlderOnesButNotOfActio
 // A parse service builds records on its own thread, where no runtime is current; they convert with
 // their frame's size and join the shared size only when the script thread receives them.
 TEST_F(FaceInfoTest, RecordsBuiltOffTheScriptThreadShareTheSizeWhenReceived) {
-  faceinfo current(kLandscape);
+  faceinfo current(kLandscape, runtime::Current().Get<FaceFrameSize>());
   FaceList parsed;
   std::thread worker([&parsed] {
     for (int i = 0; i < 2; ++i) {
@@ -178,21 +178,24 @@ TEST_F(FaceInfoTest, RecordsBuiltOffTheScriptThreadShareTheSizeWhenReceived) {
   EXPECT_EQ(shared.Get(), kPortrait);
   EXPECT_FALSE(parsed[0]->isDetached());
   ExpectPoint(current.toAbsoluteCoordinates({1.0f, -1.0f}), {720.0f, 1280.0f});
-  faceinfo later(kLandscape);  // from now on the received records follow the shared size
+  faceinfo later(
+      kLandscape,
+      runtime::Current().Get<FaceFrameSize>());  // from now on the received records follow the shared size
   ExpectPoint(parsed[1]->toAbsoluteCoordinates({1.0f, -1.0f}), {1280.0f, 720.0f});
   EXPECT_FALSE(logs.Contains(corelib::LogLevel::Error, "faceinfo"));
 }
 
 TEST_F(FaceInfoTest, AFrameSizeThatIsNotValidIsLoggedAndConvertsToFinitePoints) {
-  faceinfo first(FrameSize{0.0f, 0.0f});
+  faceinfo first(FrameSize{0.0f, 0.0f}, runtime::Current().Get<FaceFrameSize>());
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "faceinfo: frame size"));
   first.PushKeypoint(100.0f, 100.0f);
   ExpectPoint(first.Keypoint[0], {0.0f, 0.0f});
   ExpectPoint(first.toAbsoluteCoordinates({0.5f, 0.5f}), {0.0f, 0.0f});
 
-  faceinfo good(kLandscape);
+  faceinfo good(kLandscape, runtime::Current().Get<FaceFrameSize>());
   logs.Clear();
-  faceinfo bad(FrameSize{-5.0f, std::numeric_limits<float>::quiet_NaN()});
+  faceinfo bad(FrameSize{-5.0f, std::numeric_limits<float>::quiet_NaN()},
+               runtime::Current().Get<FaceFrameSize>());
   EXPECT_TRUE(logs.Contains(corelib::LogLevel::Error, "is not valid"));
   EXPECT_EQ(shared.Get(), kLandscape);  // the size in force stays
   bad.PushKeypoint(1280.0f, 0.0f);
@@ -210,7 +213,7 @@ TEST_F(FaceInfoTest, ARecordOutlivesTheRuntimeThatMadeIt) {
   std::shared_ptr<faceinfo> kept;
   {
     glimmora::testing::TestRuntime other;
-    kept = std::make_shared<faceinfo>(kPortrait);
+    kept = std::make_shared<faceinfo>(kPortrait, runtime::Current().Get<FaceFrameSize>());
   }
   ExpectPoint(kept->toAbsoluteCoordinates({0.0f, 0.0f}), {360.0f, 640.0f});
   EXPECT_EQ(shared.Get(), FrameSize(0.0f, 0.0f));  // the other runtime's size was its own

@@ -6,6 +6,7 @@
 
 #include "detection/records/face_info.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime.h"
 #include "scenefx/recognition_feed.h"
 #include "value/table.h"
 
@@ -17,7 +18,8 @@ using vision::RecognitionComponent;
 const detection::FrameSize kSize(200.0f, 100.0f);
 
 std::shared_ptr<detection::faceinfo> Face(int landmarks, int extra) {
-  auto face = std::make_shared<detection::faceinfo>(kSize);
+  auto face =
+      std::make_shared<detection::faceinfo>(kSize, runtime::Current().Get<detection::FaceFrameSize>());
   for (int i = 0; i < landmarks; ++i) face->PushKeypoint(static_cast<float>(i), 50.0f);
   for (int i = 0; i < extra; ++i) face->PushExtraKeypoint(100.0f, static_cast<float>(i % 100));
   return face;

@@ -44,8 +44,6 @@ void Overwrite(faceinfo::Points& list, const faceinfo::Points& points) {
 
 }  // namespace
 
-faceinfo::faceinfo(const FrameSize& size) : faceinfo(size, runtime::Current().Get<FaceFrameSize>()) {}
-
 faceinfo::faceinfo(const FrameSize& size, FaceFrameSize& shared) : faceinfo(size, shared.Cell(), false) {
   Share(size, shared);
 }

@@ -22,9 +22,8 @@ class faceinfo {
  public:
   using Points = std::vector<maths::vector2>;
 
-  // On the script thread: the current runtime's shared face frame size becomes `size`. A size that is
-  // not valid is logged and leaves the shared size as it was.
-  explicit faceinfo(const FrameSize& size);
+  // On the script thread: the runtime's shared face frame size becomes `size`. A size that is not
+  // valid is logged and leaves the shared size as it was.
   faceinfo(const FrameSize& size, FaceFrameSize& shared);
   // Off the script thread: touches no runtime and logs nothing until Receive.
   static std::shared_ptr<faceinfo> Detached(const FrameSize& size);

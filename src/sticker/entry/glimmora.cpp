@@ -143,7 +143,7 @@ void glimmora::ReleaseResource() {
 }
 
 const std::shared_ptr<detection::faceinfo>& glimmora::GetNilFaceInfo() {
-  if (!nilface) nilface = MakeStandByFace();
+  if (!nilface) nilface = MakeStandByFace(runtime_.Get<detection::FaceFrameSize>());
   return nilface;
 }
 

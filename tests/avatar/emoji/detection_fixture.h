@@ -61,7 +61,7 @@ inline std::vector<maths::vector2> FacePoints(float offset = 0.0f) {
 inline std::shared_ptr<detection::faceinfo> Face(const std::vector<maths::vector2>& points,
                                                  maths::vector3 pitchRollYaw,
                                                  detection_sources::FrameSize size) {
-  auto face = std::make_shared<detection::faceinfo>(size);
+  auto face = std::make_shared<detection::faceinfo>(size, runtime::Current().Get<detection::FaceFrameSize>());
   for (const maths::vector2& p : points) face->PushKeypoint(p.x, p.y);
   face->PushRotation(pitchRollYaw.x, pitchRollYaw.y, pitchRollYaw.z);
   return face;

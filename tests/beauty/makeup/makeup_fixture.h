@@ -76,7 +76,8 @@ class MakeupTest : public ::testing::Test {
   // at (nx, ny).
   static std::shared_ptr<detection::faceinfo> Face(float x1, float y1, float x2, float y2, float nx,
                                                    float ny) {
-    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                      runtime::Current().Get<detection::FaceFrameSize>());
     face->Keypoint.assign(106, maths::vector2(0.0f));
     face->Keypoint[0] = {x1, y1};
     face->Keypoint[24] = {x2, y2};

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "beauty/makeup_identity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::beauty {
 namespace {
 
 std::shared_ptr<detection::faceinfo> FaceWithPoint(float x, float y, float size = 0.1f) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint.assign(106, maths::vector2(0.0f));
   face->Keypoint[0] = {x - size, y + size};
   face->Keypoint[24] = {x + size, y - size};
@@ -65,7 +67,8 @@ TEST(MakeupIdentity, OnlyTheSlotsUpToShowcountAreSearchedAndFacesStopAtTheFirstM
 }
 
 TEST(MakeupIdentity, AFaceWithoutItsLandmarksStillTakesAFreeSlotAndMatchesNothing) {
-  auto bare = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+  auto bare = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   const MakeupIdentity identity = IdentifyFaces(OneSlot(0, {-1, 1, 1, -1}), {bare, FaceWithPoint(0, 0)}, 3);
   EXPECT_EQ(identity.idxlut, (std::vector<std::optional<std::size_t>>{2, 1}));
   EXPECT_FALSE(identity.slots[1].rect);

@@ -120,7 +120,8 @@ struct FaceMap {
 };
 
 std::shared_ptr<detection::faceinfo> TemplateFace(const FaceMap& map) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   for (const auto& p : sticker::OffsetTemplatePoints(fd::Template().faceTexPoints, 0, 106))
     face->Keypoint.push_back(map(p));
   const auto detail = sticker::OffsetTemplatePoints(fd::Template().faceTexPointsExt2, 0, 182);

@@ -8,6 +8,7 @@
 #include "detection/pose/trans_posture.h"
 #include "maths/yaw_pitch_roll.h"
 #include "platform/pnp/camera_space.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::detection::testing {
 
@@ -18,7 +19,7 @@ maths::Quaternion RotationOf(const HeadPose& pose) {
 }
 
 std::shared_ptr<faceinfo> SolverFace(const HeadPose& pose, const FrameSize& view) {
-  auto face = std::make_shared<faceinfo>(view);
+  auto face = std::make_shared<faceinfo>(view, runtime::Current().Get<FaceFrameSize>());
   for (int i = 0; i < 106; ++i) face->PushKeypoint(view.x / 2, view.y / 2);
   const maths::Quaternion q = RotationOf(pose);
   pnp::CameraPose camera;
@@ -36,7 +37,7 @@ std::shared_ptr<faceinfo> SolverFace(const HeadPose& pose, const FrameSize& view
 }
 
 std::shared_ptr<faceinfo> RayFace(const HeadPose& pose, const CameraView& camera, const FrameSize& frame) {
-  auto face = std::make_shared<faceinfo>(frame);
+  auto face = std::make_shared<faceinfo>(frame, runtime::Current().Get<FaceFrameSize>());
   for (int i = 0; i < 106; ++i) face->PushKeypoint(frame.x / 2, frame.y / 2);
   const maths::Quaternion q = RotationOf(pose);
   const auto seen = [&](const maths::vector3& headPoint) {
@@ -52,7 +53,7 @@ std::shared_ptr<faceinfo> RayFace(const HeadPose& pose, const CameraView& camera
 }
 
 std::shared_ptr<faceinfo> FlatFace(const FrameSize& frame, size_t count, maths::vector2 pixel) {
-  auto face = std::make_shared<faceinfo>(frame);
+  auto face = std::make_shared<faceinfo>(frame, runtime::Current().Get<FaceFrameSize>());
   for (size_t i = 0; i < count; ++i) face->PushKeypoint(pixel.x, pixel.y);
   face->PushRotation(0.0f, 0.0f, 0.0f);
   return face;

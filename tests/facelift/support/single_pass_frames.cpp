@@ -12,7 +12,8 @@ namespace glimmora::facelift::testing {
 
 std::shared_ptr<detection::faceinfo> FaceRecord(const LandmarkList& keypoints, const LandmarkList& extra,
                                                 std::optional<maths::vector3> pitchRollYaw) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(480.0f, 640.0f));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(480.0f, 640.0f),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint = keypoints;
   face->ExtraKeypoint = extra;
   face->picthrollyaw = pitchRollYaw;

@@ -48,7 +48,8 @@ class SetDetection : public detection_sources::basevideodetect {
 
   // A face whose eye centres (landmarks 74 and 77) are at the relative points.
   void FaceWithEyes(maths::vector2 left, maths::vector2 right) {
-    auto face = std::make_shared<detection::faceinfo>(maths::vector2(64.0f, 64.0f));
+    auto face = std::make_shared<detection::faceinfo>(maths::vector2(64.0f, 64.0f),
+                                                      runtime::Current().Get<detection::FaceFrameSize>());
     face->Keypoint.assign(106, maths::vector2(0.0f, 0.0f));
     face->Keypoint[74] = left;
     face->Keypoint[77] = right;

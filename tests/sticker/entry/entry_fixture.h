@@ -14,6 +14,7 @@
 #include "platform/corelib/log.h"
 #include "platform/host/recording_dovrapp.h"
 #include "render/defaults/defined.h"
+#include "runtime/runtime.h"
 #include "sticker/entry/glimmora.h"
 #include "sticker/support/recording_manager.h"
 #include "sticker/support/scripted_source.h"
@@ -47,7 +48,8 @@ class EntryTest : public ::testing::Test {
   // A face whose box runs from (x1, y1) (landmark 1) to (x2, y2) (landmark 25), nose tip at (nx, ny).
   static std::shared_ptr<detection::faceinfo> Face(float x1, float y1, float x2, float y2, float nx,
                                                    float ny) {
-    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                      runtime::Current().Get<detection::FaceFrameSize>());
     face->Keypoint.assign(106, maths::vector2(0.0f));
     face->Keypoint[0] = {x1, y1};
     face->Keypoint[24] = {x2, y2};

@@ -6,6 +6,7 @@
 
 #include "platform/tamrixcore/engine.h"
 #include "render/queue/render_layer.h"
+#include "runtime/runtime.h"
 #include "sticker/facechange/overlay_fixture.h"
 #include "sticker/facecover/facecover3_new.h"
 #include "sticker/facemesh/facecovernew.h"
@@ -126,7 +127,8 @@ TEST_F(FacechangeTest, OverlayOneUploadsTheMeshWhileItWaitsForItsTrigger) {
     {"enable": true, "imagePath": "a.png", "position": [0, 0], "triggerType": 99},
     {"enable": true, "imagePath": "a.png", "position": [0, 0]}]}})");
   manager->SetShow(true);
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint.assign(106, maths::vector2(0.25f, -0.5f));
   manager->Update(0.03, HeadState{face, std::nullopt, std::nullopt, nullptr});
   EXPECT_FALSE(manager->overlays[0]->isshow);  // waiting for action 99

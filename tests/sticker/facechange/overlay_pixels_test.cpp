@@ -122,7 +122,8 @@ TEST(OverlayPixels, TheMarkedEyesOfTheOverlayLandOnTheFacesEyeLandmarks) {
     manager.facecoverpri->SetLocalRotation(maths::Quaternion(std::cos(0.15f), 0, 0, std::sin(0.15f)));
     manager.facecoverpri->SetLocalPosition(origin.x, origin.y, 0);
 
-    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize),
+                                                      runtime::Current().Get<detection::FaceFrameSize>());
     for (const auto& p : canvas) face->Keypoint.push_back(map(p));
     manager.facechanges[0]->Trigger("playing", EmptyTriggerArgs());
     manager.Update(0.03, HeadState{face, std::nullopt, std::nullopt, nullptr});
@@ -212,7 +213,8 @@ TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
     const maths::vector2 origin = map(maths::vector2(fd::faceCenter.x, fd::faceCenter.y));
     manager.facecoverpri->SetLocalScale(toClip, toClip, 1);
     manager.facecoverpri->SetLocalPosition(origin.x, origin.y, 0);
-    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+    auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize),
+                                                      runtime::Current().Get<detection::FaceFrameSize>());
     for (const auto& p : canvas) face->Keypoint.push_back(map(p));
     manager.facechanges[0]->Trigger("playing", EmptyTriggerArgs());
     manager.Update(0.03, HeadState{face, std::nullopt, std::nullopt, nullptr});

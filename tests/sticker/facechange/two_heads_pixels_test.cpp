@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "sticker/facemesh/face_mesh.h"
 #include "sticker/support/entry_pixels.h"
 #include "sticker/template/facedefined.h"
@@ -41,7 +42,8 @@ std::string PackageWithCheekAt(int x) {
 // A face whose landmarks are the template's, facing the camera, about 100 pixels wide, centred on x
 // (relative units) at the view's middle height.
 std::shared_ptr<detection::faceinfo> TemplateFaceAt(float x) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   const std::vector<maths::vector2> canvas = OffsetTemplatePoints(fd::Template().faceTexPoints, 0, 106);
   constexpr float kScale = 100.0f / 467 * 2 / kSize;  // the outline spans 467 canvas pixels
   for (const maths::vector2& p : canvas)

@@ -30,7 +30,8 @@ std::vector<vector2> TemplateLandmarks() {
 }
 
 std::shared_ptr<detection::faceinfo> FaceWith(const std::vector<vector2>& landmarks) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint = landmarks;
   return face;
 }

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/material_system.h"
 #include "render/nodes/trans_node.h"
 #include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
 #include "sticker/behavior/cutebehavior.h"
 #include "sticker/sticker2d/placement.h"
 #include "sticker/support/scripted_source.h"
@@ -39,7 +40,8 @@ std::vector<float> Positions(const sticker2drect& sticker) {
 }
 
 std::shared_ptr<detection::faceinfo> FaceWithNose(float x, float y) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(640, 480),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint.assign(106, maths::vector2(0.0f));
   face->Keypoint[46] = {x, y};
   face->PushRotation(0, 0, 0);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "detection/pose/head_model.h"
+#include "runtime/runtime.h"
 #include "sticker/support/entry_pixels.h"
 #include "sticker/template/facedefined.h"
 #include "sticker_fixture.h"
@@ -36,7 +37,8 @@ struct Box {
 // A face whose head stands at `position` (metres, camera looking down -z), facing the camera: the
 // landmarks the head-pose module reads are its model points seen by a camera of focal length kSize.
 std::shared_ptr<detection::faceinfo> FaceAt(const maths::vector3& position) {
-  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize));
+  auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kSize, kSize),
+                                                    runtime::Current().Get<detection::FaceFrameSize>());
   face->Keypoint.assign(106, maths::vector2(0.0f));
   for (const detection::HeadModelPoint& p : detection::kHeadModelPoints) {
     const double depth = -(position.z + p.z);
