@@ -189,7 +189,7 @@ bool liveportrait::ParseLandmarks(const std::vector<float>& values) {
 bool liveportrait::LoadDesktopResources() {
   portraitml& ml = runtime_.Get<portraitml>();
   if (!IsMLInitDone() || !portrait) return false;
-  if (!ml.Run({portraitPath, portrait})) return false;
+  if (!ml.Run(runtime_.Get<corelib::IFileSystem>(), {portraitPath, portrait})) return false;
   info.hair_mask = ml.hair_mask;
   if (!ParseLandmarks(ml.landmarks)) return false;
   const std::string dir(defined::mesh_dir);
@@ -265,7 +265,7 @@ bool liveportrait::InitTolmiran() {
 bool liveportrait::InitAnimeController(const std::string& path) {
   portraitAnim& anim = runtime_.Get<portraitAnim>();
   anim.Initialize(ChannelMap());
-  if (!anim.LoadAnim(path)) {
+  if (!anim.LoadAnim(runtime_.Get<corelib::IFileSystem>(), path)) {
     core::LOG("Tessaly: Animation file load failed");
     return false;
   }

@@ -12,8 +12,8 @@ void portraitAnim::Initialize(std::map<std::string, int> channels) {
   channel_file_map.clear();
 }
 
-bool portraitAnim::LoadAnim(const std::string& path) {
-  if (!portrait_anim || !portrait_anim->Load(path)) return false;
+bool portraitAnim::LoadAnim(const corelib::IFileSystem& files, const std::string& path) {
+  if (!portrait_anim || !portrait_anim->Load(files, path)) return false;
   last_frame = portrait_anim->GetFrameNumber();
   channel_file_number = portrait_anim->GetChannelNumber();
   channel_file_map.clear();

@@ -4,7 +4,7 @@
 // live portrait's channel numbers and answers the channel values at a frame:
 //
 //   anim.Initialize({{"jawOpen", 1}, ..., {"pitch", B}, ..., {"scale", B + 7}});
-//   if (anim.LoadAnim(path))                       // unknown names logged and skipped
+//   if (anim.LoadAnim(files, path))                       // unknown names logged and skipped
 //     for each frame f in 1 .. anim.last_frame: for (auto [channel, value] : anim.Play(f)) ...
 //
 // Play answers only the channels the file has, so the caller's start values stand for the others.
@@ -31,8 +31,9 @@ class portraitAnim {
   // Keeps the map, makes a new native animation, last_frame 0.
   void Initialize(std::map<std::string, int> channels);
   // False when the native loader refuses the file (or before Initialize); channels the map does not
-  // name are logged at information level and skipped; a later channel of one name wins.
-  bool LoadAnim(const std::string& path);
+  // name are logged at information level and skipped; a later channel of one name wins. The file is
+  // read through the files.
+  bool LoadAnim(const corelib::IFileSystem& files, const std::string& path);
   // The values at a (real) frame of every live-portrait channel the file has.
   std::map<int, double> Play(double frame) const;
   // Drops the map, the native animation and the file map.

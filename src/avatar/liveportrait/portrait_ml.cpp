@@ -8,9 +8,9 @@ bool portraitml::Initialize(double /*width*/, double /*height*/) {
   return true;
 }
 
-bool portraitml::Run(const face::tolmi::PortraitPhoto& stream) {
+bool portraitml::Run(const corelib::IFileSystem& files, const face::tolmi::PortraitPhoto& stream) {
   if (!started || !detector) return false;
-  detector->Detect(stream);
+  detector->Detect(files, stream);
   landmarks = detector->GetTessalyFaceData();
   hair_mask = detector->GetTessalyMaskTexture();
   return true;

@@ -3,7 +3,7 @@
 // the face library's ZptLoader on the still photo and keeps its landmark record and hair mask.
 //
 //   ml.Initialize(w, h);                 // always true; the size is not used
-//   if (ml.Run({path, pixels})) record = ml.landmarks, mask = ml.hair_mask;
+//   if (ml.Run(files, {path, pixels})) record = ml.landmarks, mask = ml.hair_mask;
 #include <memory>
 #include <vector>
 
@@ -21,9 +21,9 @@ class portraitml {
 
   // A new native detector, started; the photo size is not used. Always true.
   bool Initialize(double width, double height);
-  // False when not started or cleared; else detects and keeps the results (whatever the native
-  // detector leaves), true.
-  bool Run(const face::tolmi::PortraitPhoto& stream);
+  // False when not started or cleared; else detects (reading through the files) and keeps the
+  // results (whatever the native detector leaves), true.
+  bool Run(const corelib::IFileSystem& files, const face::tolmi::PortraitPhoto& stream);
   // Always true, also before Initialize.
   bool GetInitStatus() const { return true; }
   // Drops the native detector and the results.

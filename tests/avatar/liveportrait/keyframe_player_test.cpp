@@ -8,6 +8,7 @@
 
 #include "avatar/liveportrait/portrait_anim.h"
 #include "avatar/liveportrait/portrait_ml.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/face/tolmi/portrait_animation.h"
 #include "platform/gpu/image.h"
@@ -16,6 +17,11 @@
 
 namespace glimmora::avatar::liveportrait {
 namespace {
+
+// The test runtime's file system, which the loaders read through.
+const corelib::IFileSystem& Files() {
+  return runtime::Current().Get<corelib::IFileSystem>();
+}
 
 // Captures the runtime's log while it lives.
 class LogCapture {
@@ -102,7 +108,7 @@ TEST(KeyframePlayer, AnUnknownChannelIsLoggedWithTheFileAndSkipped) {
   anim.Initialize(Channels());
   EXPECT_EQ(anim.last_frame, 0);
   LogCapture log;
-  ASSERT_TRUE(anim.LoadAnim(path));
+  ASSERT_TRUE(anim.LoadAnim(Files(), path));
   EXPECT_TRUE(log.Has(corelib::LogLevel::Info,
                       "Warning: failed to find channel browRaise in blendshape "
                       "model, animation file: " +
@@ -121,7 +127,7 @@ TEST(KeyframePlayer, ALaterChannelOfOneNameWins) {
       {"name": "scale", "values": [2]}, {"name": "yaw", "values": [3]}, {"name": "scale", "values": [0.5]}]})");
   portraitAnim anim;
   anim.Initialize(Channels());
-  ASSERT_TRUE(anim.LoadAnim(path));
+  ASSERT_TRUE(anim.LoadAnim(Files(), path));
   EXPECT_EQ(anim.channel_file_map.at(10), 3);
   EXPECT_EQ(anim.Play(1), (std::map<int, double>{{4, 3.0}, {10, 0.5}}));
 }
@@ -134,9 +140,9 @@ TEST(KeyframePlayer, AFileTheLoaderRefusesFailsTheLoad) {
   } cases[] = {{"missing", dir / "none.json"}, {"broken", dir.Write("broken.json", "{\"frames\": ")}};
   for (const Case& c : cases) {
     portraitAnim anim;
-    EXPECT_FALSE(anim.LoadAnim(c.path)) << c.what << ": before Initialize";
+    EXPECT_FALSE(anim.LoadAnim(Files(), c.path)) << c.what << ": before Initialize";
     anim.Initialize(Channels());
-    EXPECT_FALSE(anim.LoadAnim(c.path)) << c.what;
+    EXPECT_FALSE(anim.LoadAnim(Files(), c.path)) << c.what;
     EXPECT_EQ(anim.last_frame, 0) << c.what;
     EXPECT_TRUE(anim.Play(1).empty()) << c.what;
   }
@@ -148,13 +154,13 @@ TEST(KeyframePlayer, ClearDropsTheMapsAndTheAnimation) {
       dir.Write("anim.json", R"({"frames": 1, "channels": [{"name": "yaw", "values": [3]}]})");
   portraitAnim anim;
   anim.Initialize(Channels());
-  ASSERT_TRUE(anim.LoadAnim(path));
+  ASSERT_TRUE(anim.LoadAnim(Files(), path));
   anim.Clear();
   EXPECT_TRUE(anim.channel_map.empty());
   EXPECT_TRUE(anim.channel_file_map.empty());
   EXPECT_FALSE(anim.portrait_anim);
   EXPECT_TRUE(anim.Play(1).empty());
-  EXPECT_FALSE(anim.LoadAnim(path));
+  EXPECT_FALSE(anim.LoadAnim(Files(), path));
 }
 
 // A photo with its recorded record and hair mask beside it.
@@ -189,7 +195,7 @@ TEST(PortraitDetector, ReadsTheRecordAndMaskBesideThePhoto) {
     const RecordedPhoto photo = WritePhoto(photoDir, c.record, c.mask);
     portraitml ml;
     EXPECT_TRUE(ml.Initialize(720, 960));
-    ASSERT_TRUE(ml.Run({photo.path, nullptr}));
+    ASSERT_TRUE(ml.Run(Files(), {photo.path, nullptr}));
     if (c.record) {
       ASSERT_EQ(ml.landmarks.size(), 626u);
       for (std::size_t i = 0; i < 626; ++i) ASSERT_FLOAT_EQ(ml.landmarks[i], photo.record[i]) << i;
@@ -208,17 +214,17 @@ TEST(PortraitDetector, RunsOnlyWhileStarted) {
   const RecordedPhoto photo = WritePhoto(dir, true, false);
   portraitml ml;
   EXPECT_TRUE(ml.GetInitStatus()) << "before Initialize";
-  EXPECT_FALSE(ml.Run({photo.path, nullptr})) << "before Initialize";
+  EXPECT_FALSE(ml.Run(Files(), {photo.path, nullptr})) << "before Initialize";
   ASSERT_TRUE(ml.Initialize(0, 0));
-  EXPECT_TRUE(ml.Run({photo.path, nullptr}));
+  EXPECT_TRUE(ml.Run(Files(), {photo.path, nullptr}));
   EXPECT_EQ(ml.landmarks.size(), 626u);
   ml.Clear();
   EXPECT_TRUE(ml.GetInitStatus()) << "after Clear";
-  EXPECT_FALSE(ml.Run({photo.path, nullptr})) << "after Clear";
+  EXPECT_FALSE(ml.Run(Files(), {photo.path, nullptr})) << "after Clear";
   EXPECT_TRUE(ml.landmarks.empty());
   // A photo the host handed without its file gives an empty record.
   ASSERT_TRUE(ml.Initialize(0, 0));
-  EXPECT_TRUE(ml.Run({"", nullptr}));
+  EXPECT_TRUE(ml.Run(Files(), {"", nullptr}));
   EXPECT_TRUE(ml.landmarks.empty());
   EXPECT_FALSE(ml.hair_mask);
 }

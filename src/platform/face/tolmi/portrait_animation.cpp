@@ -6,12 +6,11 @@
 
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::face::tolmi {
 
-bool PortraitAnimation::Load(const std::string& path) {
-  const std::optional<std::string> text = runtime::Current().Get<corelib::IFileSystem>().ReadFile(path);
+bool PortraitAnimation::Load(const corelib::IFileSystem& files, const std::string& path) {
+  const std::optional<std::string> text = files.ReadFile(path);
   if (!text) return false;
   std::string error;
   if (Parse(*text, error)) return true;

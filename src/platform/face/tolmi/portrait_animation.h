@@ -10,21 +10,23 @@
 // two frames are interpolated linearly.
 //
 //   tolmi::PortraitAnimation anim;
-//   if (anim.Load(path))
+//   if (anim.Load(files, path))
 //     for (double f = 1; f <= anim.GetFrameNumber(); f += 0.5) values = anim.GetChannelValues(f);
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
+
 namespace glimmora::face::tolmi {
 
 class PortraitAnimation {
  public:
-  // Reads the file through the runtime's file system; false (logged) for a file that cannot be read
-  // or is not an animation file (no positive whole "frames", "channels" not a list of named channels
-  // with number lists). A failed load leaves nothing loaded.
-  bool Load(const std::string& path);
+  // Reads the file through the files given (the runtime's file system); false (logged) for a file
+  // that cannot be read or is not an animation file (no positive whole "frames", "channels" not a
+  // list of named channels with number lists). A failed load leaves nothing loaded.
+  bool Load(const corelib::IFileSystem& files, const std::string& path);
   std::int64_t GetFrameNumber() const { return frames_; }
   std::int64_t GetChannelNumber() const { return static_cast<std::int64_t>(channels_.size()); }
   // Channel i counted from 1; empty outside.

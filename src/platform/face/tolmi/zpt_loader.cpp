@@ -6,7 +6,6 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/metadata.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::face::tolmi {
 namespace {
@@ -49,11 +48,10 @@ std::vector<float> ParsePortraitRecord(std::string_view text) {
   return numbers;
 }
 
-void ZptLoader::Detect(const PortraitPhoto& photo) {
+void ZptLoader::Detect(const corelib::IFileSystem& files, const PortraitPhoto& photo) {
   record_.clear();
   mask_.reset();
   if (photo.path.empty()) return;
-  const auto& files = runtime::Current().Get<corelib::IFileSystem>();
   const std::string recordPath = PortraitRecordPath(photo.path);
   if (files.isFileExist(recordPath))
     if (std::optional<std::string> text = files.ReadFile(recordPath)) record_ = ParsePortraitRecord(*text);

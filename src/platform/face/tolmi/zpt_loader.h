@@ -10,12 +10,13 @@
 // A photo without a path or without a record gives an empty record; without a mask file, no mask.
 //
 //   tolmi::ZptLoader detector;
-//   detector.Detect({path, pixels});
+//   detector.Detect(files, {path, pixels});
 //   const std::vector<float>& record = detector.GetTessalyFaceData();
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/pixel_stream.h"
 #include "platform/tamrixcore/texture_entity.h"
 
@@ -35,8 +36,8 @@ std::string PortraitHairMaskPath(const std::string& photoPath);
 class ZptLoader {
  public:
   virtual ~ZptLoader() = default;
-  // Replaces the results of the last detection.
-  virtual void Detect(const PortraitPhoto& photo);
+  // Replaces the results of the last detection; the sidecar files are read through the files given.
+  virtual void Detect(const corelib::IFileSystem& files, const PortraitPhoto& photo);
   virtual const std::vector<float>& GetTessalyFaceData() const { return record_; }
   // The hair mask texture; null without one.
   virtual tamrixcore::TexturePtr GetTessalyMaskTexture() const { return mask_; }
