@@ -44,7 +44,7 @@ constexpr float kWidth = 640.0f, kHeight = 480.0f;
 class FaceImage : public ::testing::Test {
  protected:
   void SetUp() override {
-    vision::RegisterVisionComponents();
+    vision::RegisterVisionComponents(glimmora::testing::Classes());
     ASSERT_TRUE(runtime::Current().Get<Engine>().GetFramework().SetResolution({kWidth, kHeight}));
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("face");
     NodePtr cameraNode = scene->CreateNode(tamrixcore::CT_NODE);

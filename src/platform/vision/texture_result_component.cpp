@@ -7,7 +7,6 @@
 #include "platform/vision/field_members.h"
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
-#include "runtime/runtime.h"
 #include "value/bound_value.h"
 #include "value/class_table.h"
 #include "value/native_members.h"
@@ -96,10 +95,6 @@ void RegisterTextureResultComponents(value::ClassTable& classes) {
                                     Maker<AIFaceTransferComponent>());
   BindMembers(classes);
   BindSegmentContourMembers(classes);
-}
-
-void RegisterTextureResultComponents() {
-  RegisterTextureResultComponents(runtime::Current().Get<value::ClassTable>());
 }
 
 void TextureResultComponent::OnAwake() {

@@ -44,10 +44,8 @@ class TextureResultComponent : public tamrixcore::IComponent {
 };
 
 // Registers the module's component classes with the current runtime's engine and binds their
-// members in `classes` (the library's installation does, once). The form without a table takes the
-// current runtime's.
+// members in `classes` (the library's installation does, once).
 void RegisterTextureResultComponents(value::ClassTable& classes);
-void RegisterTextureResultComponents();
 
 // Replaces the pixels of a result texture (RGBA8); false when it is not a live texture.
 bool FeedTexture(const value::NativePtr& result, maths::vector2 size, std::vector<std::uint8_t> pixels);

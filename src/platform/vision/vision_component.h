@@ -59,9 +59,7 @@ class IVisionComponent : public tamrixcore::IComponent {
 };
 
 // Registers the module's component types with the current runtime's component factory, their
-// members in `classes` (the library's installation does, once). The form without a table takes the
-// current runtime's.
+// members in `classes` (the library's installation does, once).
 void RegisterVisionComponents(value::ClassTable& classes);
-void RegisterVisionComponents();
 
 }  // namespace glimmora::vision

@@ -2,7 +2,6 @@
 #include "platform/vision/arplane_component.h"
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/table.h"
 
@@ -108,10 +107,6 @@ void RegisterVisionComponents(value::ClassTable& classes) {
                         [](const auto& host) { return std::make_shared<ARPlaneComponent>(host); });
   BindRecognitionMembers(classes);
   BindDetectorMembers(classes);
-}
-
-void RegisterVisionComponents() {
-  RegisterVisionComponents(runtime::Current().Get<value::ClassTable>());
 }
 
 }  // namespace glimmora::vision

@@ -143,7 +143,7 @@ namespace {
 
 // Scripts write the shared settings by member name and call the two operations.
 TEST(SegmentContours, ScriptsReachTheSettingsAndTheOperations) {
-  RegisterTextureResultComponents();
+  RegisterTextureResultComponents(runtime::Current().Get<value::ClassTable>());
   auto& classes = runtime::Current().Get<value::ClassTable>();
   auto scene = tamrixcore::Scene::Make("contour members");
   auto segment = std::make_shared<SegmentComponent>(scene->CreateNode(tamrixcore::CT_NODE));

@@ -15,8 +15,8 @@ namespace glimmora::vision {
 namespace {
 
 TEST(VisionComponents, NodesMakeThemByTypeOnceRegistered) {
-  RegisterVisionComponents();
-  RegisterVisionComponents();  // harmless
+  RegisterVisionComponents(runtime::Current().Get<value::ClassTable>());
+  RegisterVisionComponents(runtime::Current().Get<value::ClassTable>());  // harmless
   auto scene = tamrixcore::Scene::Make("vision");
   auto node = scene->CreateNode(tamrixcore::CT_NODE);
   auto rec = std::dynamic_pointer_cast<RecognitionComponent>(node->CreateComponent(CT_CV_RECOGNITION));
@@ -58,7 +58,7 @@ namespace {
 
 // What a scene bundle stores of a recognition component reaches it through its members.
 TEST(VisionComponents, TheRecognitionsStoredMembersReachTheComponent) {
-  RegisterVisionComponents();
+  RegisterVisionComponents(runtime::Current().Get<value::ClassTable>());
   auto scene = tamrixcore::Scene::Make("vision");
   auto rec = std::dynamic_pointer_cast<RecognitionComponent>(
       scene->CreateNode(tamrixcore::CT_NODE)->CreateComponent(CT_CV_RECOGNITION));
