@@ -15,14 +15,13 @@
 
 namespace glimmora::blueprint {
 
-void RecognitionBase::DeclareTemplate(BlueNodeClass& cls) {
+void RecognitionBase::DeclareTemplate(BlueNodeClass& cls, const BlueMarkers& markers) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const value::Value recognition = NativeTypeValue(vision::RecognitionComponent::Type());
   cls.SetFunctionName("n/a");
   cls.SetFunctionType(blueprint_defined::EVENT_FUNCTION_NODE);
   cls.SetEventType(blueprint_defined::EventType::RegisterCallback);
-  cls.RegisterInput(1, recognition, "component", "监听组件",
-                    value::Value(runtime::Current().Get<BlueMarkers>().BlueSelf()));
+  cls.RegisterInput(1, recognition, "component", "监听组件", value::Value(markers.BlueSelf()));
   cls.RegisterInput(2, value::Value(c.IntType), "index", "face index(从1开始)", value::Int(1));
   cls.RegisterInput(3, value::Value(c.BoolType), "isEdge", "从无到有触发一次(OnTrigger)", value::Bool(false));
   cls.RegisterExecOutput(TRIGGER, "OnTrigger", "execute");
@@ -101,7 +100,7 @@ bool RecognitionBase::_OnCompile() {
 
 bool RecognitionBase::LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) {
   return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1 &&
-         BlueUtility::isBlueSelf(pin.rawget("literal")) && Exists(component);
+         BlueUtility::isBlueSelf(pin.rawget("literal"), OwnRuntime().Get<BlueMarkers>()) && Exists(component);
 }
 
 bool RecognitionBase::GetBound(std::string_view name, value::Value& out) const {
