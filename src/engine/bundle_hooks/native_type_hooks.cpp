@@ -54,10 +54,6 @@ MaterialSaver& EditorMaterialSaver(runtime::Runtime& runtime) {
   return runtime.Local<MaterialSaver>(&kMaterialSaverKey, [] { return MaterialSaver{}; });
 }
 
-MaterialSaver& EditorMaterialSaver() {
-  return EditorMaterialSaver(runtime::Current());
-}
-
 namespace {
 
 bool EditorMode() {

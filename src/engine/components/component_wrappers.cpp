@@ -42,12 +42,8 @@ std::span<const WrapperStep> WrapperLoadOrder() {
   return kLoadOrder;
 }
 
-bool ComponentWrappersInstalled() {
-  return Installed(runtime::Current());
-}
-
-HookRegistry& InstallComponentWrappers() {
-  return InstallComponentWrappers(runtime::Current());
+bool ComponentWrappersInstalled(runtime::Runtime& runtime) {
+  return Installed(runtime);
 }
 
 HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime) {

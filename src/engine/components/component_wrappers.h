@@ -25,9 +25,7 @@ std::span<const WrapperStep> WrapperLoadOrder();
 // Installs the registry and the wrappers once per runtime; later calls install nothing. Answers the
 // registry, through which the scene update runs the hooks.
 HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime);
-// The same in the current runtime (a test's).
-HookRegistry& InstallComponentWrappers();
-// Whether InstallComponentWrappers has run.
-bool ComponentWrappersInstalled();
+// Whether InstallComponentWrappers has run in the runtime.
+bool ComponentWrappersInstalled(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine::components

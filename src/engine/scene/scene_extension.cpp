@@ -37,10 +37,6 @@ ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime) {
   return runtime.Local<ComponentHookPasses>(&kHookPassesKey, [] { return ComponentHookPasses{}; });
 }
 
-ComponentHookPasses& SceneHookPasses() {
-  return SceneHookPasses(runtime::Current());
-}
-
 NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
   return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
 }
@@ -51,10 +47,6 @@ NodeClassFactories& SceneNodeClasses() {
 
 BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime) {
   return runtime.Local<BundleSceneReader>(&kBundleReaderKey, [] { return BundleSceneReader{}; });
-}
-
-BundleSceneReader& SceneBundleReader() {
-  return SceneBundleReader(runtime::Current());
 }
 
 namespace {
@@ -459,10 +451,6 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
 }
 
 }  // namespace
-
-void InstallSceneOperations(bool editor) {
-  InstallSceneOperations(runtime::Current(), editor);
-}
 
 void InstallSceneOperations(runtime::Runtime& runtime, bool editor) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();

@@ -38,8 +38,6 @@ inline constexpr std::string_view kSceneExtension = "scene extension";
 // nothing). The editor's grid and camera colours follow the advanced shading of the runtime's
 // framework.
 void InstallSceneOperations(runtime::Runtime& runtime, bool editor);
-// The same in the current runtime's class table (a test's).
-void InstallSceneOperations(bool editor);
 
 // The script node classes that make Spine and particle nodes of a scene: the node-class steps set
 // them when those classes are loaded; unset, the factories answer absent.
@@ -59,9 +57,8 @@ NodeClassFactories& SceneNodeClasses();
 // an empty list.
 using BundleSceneReader =
     std::function<value::TablePtr(const std::string& buffer, const ScenePtr&, const value::Value& mode)>;
-// The runtime's reader; the no-argument form answers the current runtime's.
+// The runtime's reader.
 BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime);
-BundleSceneReader& SceneBundleReader();
 
 // The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,
 // clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory

@@ -297,7 +297,9 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   source->push(Value(Map({{"Path", Value("comm:documents/material/flatcolor.material")}})));
   auto parameters = Map({{"Alpha", value::Num(0.5)}});
   std::vector<std::pair<Value, std::string>> saved;
-  EditorMaterialSaver() = [&saved](const Value& m, const std::string& path) { saved.emplace_back(m, path); };
+  EditorMaterialSaver(runtime::Current()) = [&saved](const Value& m, const std::string& path) {
+    saved.emplace_back(m, path);
+  };
 
   for (bool editor : {false, true}) {
     SCOPED_TRACE(editor);
