@@ -50,9 +50,8 @@ HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime) {
   HookRegistry& registry = runtime.Get<HookRegistry>();
   if (Installed(runtime)) return registry;
   Installed(runtime) = true;
-  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   for (const WrapperStep& step : kLoadOrder)
-    if (step.install) step.install(classes);
+    if (step.install) step.install(runtime);
   return registry;
 }
 

@@ -13,10 +13,10 @@
 namespace glimmora::engine::components {
 
 struct WrapperStep {
-  std::string_view module;              // the wrapper's name
-  std::string_view className;           // the component class it extends
-  void (*install)(value::ClassTable&);  // installs the wrapper on that class table (the segmentation and
-                                        // style ones live in engine/segmentation)
+  std::string_view module;             // the wrapper's name
+  std::string_view className;          // the component class it extends
+  void (*install)(runtime::Runtime&);  // installs the wrapper in that runtime (the segmentation and
+                                       // style ones live in engine/segmentation)
 };
 
 // The fourteen wrappers in load order.

@@ -33,11 +33,11 @@ class LayerFeatures : public tamrixcore::EngineTest {
   void SetUp() override {
     tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset();
-    SharedPersonMask::Reset();
+    SharedPersonMask::Reset(runtime::Current());
     tamrixengine();
   }
   void TearDown() override {
-    SharedPersonMask::Reset();
+    SharedPersonMask::Reset(runtime::Current());
     DeviceResource::Reset();
     tamrixcore::EngineTest::TearDown();
   }
