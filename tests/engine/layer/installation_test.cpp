@@ -41,7 +41,7 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
       (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
                                 "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
-  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
+  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module(runtime::Current())));
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Scene::Type(), "Update"),
             std::optional<std::string>("scene extension"));
 }
