@@ -41,10 +41,6 @@ NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
   return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
 }
 
-NodeClassFactories& SceneNodeClasses() {
-  return SceneNodeClasses(runtime::Current());
-}
-
 BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime) {
   return runtime.Local<BundleSceneReader>(&kBundleReaderKey, [] { return BundleSceneReader{}; });
 }
@@ -472,8 +468,8 @@ void PushTextMesh(RenderComponent& render) {
       RM_TRIANGLES, vertices, MU_DYNAMIC, std::make_shared<IndicesStream>(IT_UINT16), MU_DYNAMIC));
 }
 
-void RenderTextOf(const NodePtr& node) {
-  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
+void RenderTextOf(const NodeClassFactories& factories, const NodePtr& node) {
+  if (factories.renderText) factories.renderText(node);
 }
 
 void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {

@@ -49,9 +49,8 @@ struct NodeClassFactories {
   // Reads the glyph atlas layout of an SDF text node (ReadUVInfo).
   std::function<void(const NodePtr&)> readUVInfo;
 };
-// The runtime's factories; the no-argument form answers the current runtime's.
+// The runtime's factories.
 NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime);
-NodeClassFactories& SceneNodeClasses();
 
 // Reading a scene bundle buffer into a scene: the bundle loader sets it. Unset, Deserialize answers
 // an empty list.
@@ -70,8 +69,8 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node);
 // reader set it up alike.
 void PushTextMesh(RenderComponent& render);
 
-// Builds a text node's glyph geometry through SceneNodeClasses().renderText; nothing when unset.
-void RenderTextOf(const NodePtr& node);
+// Builds a text node's glyph geometry through the factories' renderText; nothing when unset.
+void RenderTextOf(const NodeClassFactories& factories, const NodePtr& node);
 
 // Typed calls through Scene's operations.
 void Update(const ScenePtr& scene, double timespan);

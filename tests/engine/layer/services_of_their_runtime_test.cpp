@@ -81,7 +81,7 @@ TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn
   glimmora::testing::TestRuntime second;  // current from here on
   ASSERT_NE(&runtime::Current(), &first);
   tamrixengine();
-  SceneNodeClasses().spine = [](const ScenePtr&) { return Value("second's spine node"); };
+  SceneNodeClasses(runtime::Current()).spine = [](const ScenePtr&) { return Value("second's spine node"); };
   SceneBundleReader(runtime::Current()) = nullptr;
 
   const value::ClassTable& classes = first.Get<value::ClassTable>();
