@@ -13,7 +13,7 @@
 namespace glimmora::bundle_loading::test {
 
 void Loading::SetUp() {
-  engine::RegisterLayerFieldWriters();
+  engine::RegisterLayerFieldWriters(runtime::Current());
   SetNeedPause([this] { ++pauses; });
   SceneTreeAccess& trees = system.Trees();
   trees.childNode = [](NativeObject& o, Value& name) {

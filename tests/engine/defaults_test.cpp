@@ -10,7 +10,7 @@ using value::Value;
 using value::Values;
 
 TEST(Defined, HoldsTheEngineLayerValues) {
-  const auto& d = defined();
+  const auto& d = defined(runtime::Current());
   EXPECT_EQ(d->rawget("queue_camera_count"), value::Int(34));
   EXPECT_EQ(d->rawget("camera_zero"), value::Int(4));
   EXPECT_EQ(d->rawget("SceneSequence").asTable()->rawget("MID"), value::Int(10));

@@ -7,6 +7,7 @@
 
 #include "engine/defaults/defined.h"
 #include "render/defaults/defined.h"
+#include "runtime/runtime.h"
 #include "value/text_form.h"
 
 namespace glimmora::render {
@@ -33,7 +34,7 @@ TEST(Defiend, TheEngineLayersEntriesInTheirOrderThenTheRecordsOwn) {
       {"model_dual_material_path", Value("comm:documents/material/nl_skeleton%dbdual%s.material")},
       {"model_matrix_material_path", Value("comm:documents/material/nl_skeleton%dbmatrix%s.material")}};
   std::vector<std::pair<Value, Value>> expected;
-  for (const auto& [key, value] : *engine::defined()) {
+  for (const auto& [key, value] : *engine::defined(runtime::Current())) {
     const auto over = overridden.find(value::ToText(key));
     expected.emplace_back(key, over == overridden.end() ? value : over->second);
   }

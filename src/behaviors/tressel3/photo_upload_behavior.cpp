@@ -67,9 +67,9 @@ value::ClassPtr MakeClass(runtime::Runtime& runtime, value::ClassTable& classes)
       .Method("_TimeOut", [](T& self) { self._TimeOut(); })
       .Method("_Ready", [](T& self, const std::string& json) { return self._Ready(json); })
       .Method("RecallImageChange",
-              [](const T&, const value::Value& node, const value::Value& tex, const std::string& name) {
-                T::RecallImageChange(recognition::LiveAs<tamrixcore::Node>(node),
-                                     tex.asHandleOf<tamrixcore::TextureEntity>(), name);
+              [](const T& self, const value::Value& node, const value::Value& tex, const std::string& name) {
+                self.RecallImageChange(recognition::LiveAs<tamrixcore::Node>(node),
+                                       tex.asHandleOf<tamrixcore::TextureEntity>(), name);
               });
   return cls;
 }
@@ -121,8 +121,8 @@ std::string ShaderPathOf(const tamrixcore::MaterialEntity& material) {
   return material.GetShaderPath().empty() ? material.GetPath() : material.GetShaderPath();
 }
 
-bool IsHeadTrackedSticker(const tamrixcore::MaterialEntity& material) {
-  const value::Value sticker = engine::defined()->rawget("htStickerShader");
+bool IsHeadTrackedSticker(runtime::Runtime& runtime, const tamrixcore::MaterialEntity& material) {
+  const value::Value sticker = engine::defined(runtime)->rawget("htStickerShader");
   return sticker.asString() && WithoutDoubleSlashes(ShaderPathOf(material)) == *sticker.asString();
 }
 
@@ -187,7 +187,7 @@ std::string PhotoUpload::RequestData() const {
 }
 
 void PhotoUpload::RecallImageChange(const tamrixcore::NodePtr& node, const tamrixcore::TexturePtr& tex,
-                                    const std::string& redirectName) {
+                                    const std::string& redirectName) const {
   if (!node || !tex) return;
   if (auto script = node->GetComponentAs<tamrixcore::ScriptComponent>(tamrixcore::CT_SCRIPT)) {
     RecallScreenImage(*script, kScreenImagePath, tex, redirectName);
@@ -195,7 +195,7 @@ void PhotoUpload::RecallImageChange(const tamrixcore::NodePtr& node, const tamri
   }
   if (auto render = node->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER)) {
     const tamrixcore::MaterialPtr first = render->GetMaterial(1);
-    if (first && IsHeadTrackedSticker(*first)) {
+    if (first && IsHeadTrackedSticker(runtime_, *first)) {
       const tamrixcore::RenderComponent::UniformParameters held = render->GetUniformParameter(1);
       const auto main = held.values.find("_MainTex");
       const maths::vector2 size = tex->GetSize();

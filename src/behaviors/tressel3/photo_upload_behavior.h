@@ -43,9 +43,10 @@ class PhotoUpload final : public core::DescribedBehavior<PhotoUpload>,
   std::string RequestData() const;
   // Tells `node` and its descendants (depth first) of the new picture `tex` published as
   // `redirectName`: the screen images' PhotoUploadRecall, and head-tracked stickers whose _MainTex
-  // is known by that name get _TexAspect = width / height of `tex`.
-  static void RecallImageChange(const tamrixcore::NodePtr& node, const tamrixcore::TexturePtr& tex,
-                                const std::string& redirectName);
+  // is known by that name get _TexAspect = width / height of `tex` (the sticker shader is the one the
+  // behaviour's runtime defines).
+  void RecallImageChange(const tamrixcore::NodePtr& node, const tamrixcore::TexturePtr& tex,
+                         const std::string& redirectName) const;
   // Up to 10 draws of ceil(random x 1000000) until one is not pending in the centre; -1 after that.
   std::int64_t _CreateTransactionId() const;
 

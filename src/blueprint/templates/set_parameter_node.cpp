@@ -33,8 +33,8 @@ std::optional<float> AspectOf(const value::Value& image) {
   return size.x / size.y;
 }
 
-bool IsStickerQuad(const tamrixcore::MaterialEntity& material) {
-  const value::Value path = engine::defined()->rawget("htStickerShader");
+bool IsStickerQuad(runtime::Runtime& runtime, const tamrixcore::MaterialEntity& material) {
+  const value::Value path = engine::defined(runtime)->rawget("htStickerShader");
   return path.asString() && material.GetShaderPath() == *path.asString();
 }
 
@@ -70,7 +70,7 @@ void SetParameterNode::SetParameter(const value::Values& args, std::optional<Val
   if (auto texture = value.asHandleOf<tamrixcore::TextureEntity>())
     material->SetTexture(OwnRuntime().Get<tamrixcore::Engine>().GetMaterialSystem().GetParameterSlot(name),
                          texture);
-  if (!IsStickerQuad(*material)) return;
+  if (!IsStickerQuad(OwnRuntime(), *material)) return;
   // Left to us: a value that is neither a texture nor a render target leaves "_TexAspect" as it was.
   if (std::optional<float> aspect = AspectOf(value))
     material->SetParameter("_TexAspect", value::Value(maths::vector1{*aspect}));

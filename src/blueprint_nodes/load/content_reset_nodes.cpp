@@ -26,7 +26,7 @@ void ResetMorph(const tamrixcore::Node& node) {
   if (auto morph = node.GetComponentAs<vision::AIMorphComponent>(vision::CT_AI_MORPH)) morph->Reset();
 }
 
-void ResetNodeNew(const tamrixcore::Node& node) {
+void ResetNodeNew(runtime::Runtime& runtime, const tamrixcore::Node& node) {
   if (auto animation = node.GetComponentAs<tamrixcore::AnimationComponent>(tamrixcore::CT_ANIMATION)) {
     animation->ResetAll(true);
     animation->Stop();
@@ -40,7 +40,7 @@ void ResetNodeNew(const tamrixcore::Node& node) {
   // A copy: a blueprint reset may change the node's components.
   const std::vector<tamrixcore::ComponentPtr> components = node.GetComponents();
   for (const tamrixcore::ComponentPtr& component : components)
-    if (component && !component->isReleased()) engine::components::ResetCached(*component);
+    if (component && !component->isReleased()) engine::components::ResetCached(runtime, *component);
   ResetMorph(node);
 }
 
@@ -55,19 +55,24 @@ void ResetNodeOld(const tamrixcore::Node& node) {
   ResetMorph(node);
 }
 
-NodeBody Walking(void (*reset)(const NodePtr&)) {
+// The walk is handed the runtime of the blueprint node that runs it.
+NodeBody Walking(void (*reset)(runtime::Runtime&, const NodePtr&)) {
   return [reset](BlueNode& node, const value::Values& args, value::Values& outputs) {
     outputs.clear();
     NodePtr target = SceneNodeOf(InputAt(args, 1));
     if (!target) return LogMissingComponent(node, "target", "Node");
-    reset(target);
+    reset(node.OwnRuntime(), target);
   };
+}
+
+void ResetContentOldIn(runtime::Runtime&, const NodePtr& root) {
+  ResetContentOld(root);
 }
 
 }  // namespace
 
-void ResetContentNew(const NodePtr& root) {
-  for (const NodePtr& node : root->Subtree()) ResetNodeNew(*node);
+void ResetContentNew(runtime::Runtime& runtime, const NodePtr& root) {
+  for (const NodePtr& node : root->Subtree()) ResetNodeNew(runtime, *node);
 }
 
 void ResetContentOld(const NodePtr& root) {
@@ -84,7 +89,7 @@ NodeFolder LoadNodes(runtime::Runtime& rt) {
         .ExecOut("exec", "Execute");
   };
   return {"load",
-          {reset("reset_all_content", "Reset All Content", {}).Hidden().Run(Walking(ResetContentOld)),
+          {reset("reset_all_content", "Reset All Content", {}).Hidden().Run(Walking(ResetContentOldIn)),
            reset("reset_all_content_new", "Reset All Content New",
                  "walks the child nodes and resets them: curve animations and frame sequences go back to "
                  "their start and stop")

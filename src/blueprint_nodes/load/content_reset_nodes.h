@@ -18,8 +18,9 @@ namespace glimmora::blueprint {
 
 NodeFolder LoadNodes(runtime::Runtime& rt);
 
-// The two walks, on the subtree of `root`.
-void ResetContentNew(const tamrixcore::NodePtr& root);
+// The two walks, on the subtree of `root`; the new one forgets the components' event bookkeeping in
+// the runtime given.
+void ResetContentNew(runtime::Runtime& runtime, const tamrixcore::NodePtr& root);
 void ResetContentOld(const tamrixcore::NodePtr& root);
 
 }  // namespace glimmora::blueprint

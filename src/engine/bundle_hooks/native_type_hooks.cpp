@@ -54,10 +54,6 @@ MaterialSaver& EditorMaterialSaver(runtime::Runtime& runtime) {
   return runtime.Local<MaterialSaver>(&kMaterialSaverKey, [] { return MaterialSaver{}; });
 }
 
-MaterialSaver& EditorMaterialSaver() {
-  return EditorMaterialSaver(runtime::Current());
-}
-
 namespace {
 
 bool EditorMode() {
@@ -270,14 +266,14 @@ void FillNodeMembers(const value::ClassTable& classes, const Value& object,
   AssignMask(classes, object, layer);
 }
 
-void FillTextNode(const value::ClassTable& classes, const Value& object, const Value& attributes,
-                  const Value& nodes) {
+void FillTextNode(const value::ClassTable& classes, const NodeClassFactories& factories, const Value& object,
+                  const Value& attributes, const Value& nodes) {
   FillNode(classes, object, attributes, nodes);
   auto node = object.asHandleOf<TextNode>();
   if (!node || node->isReleased()) return;
   // The node's font resource from its stored font (its render makes its own resource in the render's hook).
   node->CreateResource();
-  RenderTextOf(node);
+  RenderTextOf(factories, node);
 }
 
 void FillSDFTextNode(const value::ClassTable& classes, const NodeClassFactories& factories,
@@ -287,7 +283,7 @@ void FillSDFTextNode(const value::ClassTable& classes, const NodeClassFactories&
   if (!node || node->isReleased()) return;
   if (factories.readUVInfo) factories.readUVInfo(node);
   BindSDFTextAtlas(node);
-  RenderTextOf(node);
+  RenderTextOf(factories, node);
 }
 
 void FillCamera(const value::ClassTable& classes, const BundleSystem& bundles, const Value& object,
@@ -541,8 +537,10 @@ void InstallNativeTypeHooks(runtime::Runtime& runtime) {
   };
 
   s.OnDeserialize("Node", with(FillNode), with(FillNodeMembers));
-  s.OnDeserialize("TextNode", with(FillTextNode));
   const NodeClassFactories& factories = SceneNodeClasses(runtime);
+  s.OnDeserialize("TextNode", [&classes, &factories](const Value& o, const Value& a, const Value& n) {
+    FillTextNode(classes, factories, o, a, n);
+  });
   s.OnDeserialize("SDFTextNode", [&classes, &factories](const Value& o, const Value& a, const Value& n) {
     FillSDFTextNode(classes, factories, o, a, n);
   });

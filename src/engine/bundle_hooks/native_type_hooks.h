@@ -58,8 +58,7 @@ core::bundle::ChildCreator& BlueprintChildCreator(runtime::Runtime& runtime);
 // The editor's SaveOneMat of its material inspector (material, new shader path); called, in the
 // editor only, after an old-form material changed its shader. Unset, nothing is written.
 using MaterialSaver = std::function<void(const value::Value& material, const std::string& shaderPath)>;
-// The runtime's saver; the no-argument form answers the current runtime's.
+// The runtime's saver.
 MaterialSaver& EditorMaterialSaver(runtime::Runtime& runtime);
-MaterialSaver& EditorMaterialSaver();
 
 }  // namespace glimmora::engine

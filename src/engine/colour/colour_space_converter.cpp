@@ -5,7 +5,6 @@
 #include "platform/tamrixcore/camera_component.h"
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_component.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -38,9 +37,6 @@ tamrixcore::RenderTargetPtr MakeTarget(maths::vector2 viewSize) {
 }
 
 }  // namespace
-
-ColourSpaceConverter::ColourSpaceConverter()
-    : ColourSpaceConverter(runtime::Current().Get<SceneManagerExtension>()) {}
 
 bool ColourSpaceConverter::HasCompletePass() const {
   return pass_ && Alive(pass_->quadNode) && Alive(pass_->cameraNode);

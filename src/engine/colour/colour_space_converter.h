@@ -42,10 +42,8 @@ class SceneManagerExtension;
 
 class ColourSpaceConverter {
  public:
-  // The converter finds and makes its "defaultScene" scene through the scene manager it is given
-  // (the bare form: the current runtime's, taken when it is made).
+  // The converter finds and makes its "defaultScene" scene through the scene manager it is given.
   explicit ColourSpaceConverter(SceneManagerExtension& scenes) : scenes_(scenes) {}
-  ColourSpaceConverter();
 
   void Initialize_sRGB_Transfer(const ScenePtr& scene, const value::Value& isSRGB2Linear,
                                 maths::vector2 viewSize, tamrixcore::LayerMask layerMask);

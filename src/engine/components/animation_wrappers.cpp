@@ -37,15 +37,15 @@ struct KeyFrameFlags {
 // Frame-sequence flags of one component: (entity index, state type).
 using SequenceFlags = std::set<std::pair<std::size_t, std::string>>;
 
-std::unordered_map<std::string, KeyFrameFlags>& KeyFrameEvents() {
+std::unordered_map<std::string, KeyFrameFlags>& KeyFrameEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::unordered_map<std::string, KeyFrameFlags>>(
+  return runtime.Local<std::unordered_map<std::string, KeyFrameFlags>>(
       &key, [] { return std::unordered_map<std::string, KeyFrameFlags>{}; });
 }
 
-std::unordered_map<std::string, SequenceFlags>& SequenceEvents() {
+std::unordered_map<std::string, SequenceFlags>& SequenceEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::unordered_map<std::string, SequenceFlags>>(
+  return runtime.Local<std::unordered_map<std::string, SequenceFlags>>(
       &key, [] { return std::unordered_map<std::string, SequenceFlags>{}; });
 }
 
@@ -57,15 +57,15 @@ Value EdgeRecord(bool isEdge) {
 
 }  // namespace
 
-void AnimationUpdate(AnimationComponent& component) {
-  auto& bus = Bus();
+void AnimationUpdate(runtime::Runtime& runtime, AnimationComponent& component) {
+  auto& bus = Bus(runtime);
   const std::string& key = component.GetContentPath();
   const Value path(key);
   if (!bus.HasCompListener(path)) return;  // the flags stay as they are
   const AnimationState state = component.GetAnimationStatus();
   const std::int64_t frame = component.GetCurrentFrameID();
   const std::string name = component.GetCurrentAnimationName();
-  KeyFrameFlags& flags = KeyFrameEvents()[key];
+  KeyFrameFlags& flags = KeyFrameEvents(runtime)[key];
 
   const std::pair<std::string_view, bool> passes[] = {{Event::AnimationEvent::Play, state == AS_PLAYING},
                                                       {Event::AnimationEvent::End, state == AS_DONE},
@@ -94,9 +94,9 @@ void AnimationUpdate(AnimationComponent& component) {
   }
 }
 
-void FrameAnimationUpdate(FrameAnimationComponent& component) {
+void FrameAnimationUpdate(runtime::Runtime& runtime, FrameAnimationComponent& component) {
   if (!component.isActiveHierarchy()) return;
-  auto& bus = Bus();
+  auto& bus = Bus(runtime);
   const std::string& key = component.GetContentPath();
   const Value path(key);
   const auto entities = component.Entities();  // a listener may change the list meanwhile
@@ -104,7 +104,7 @@ void FrameAnimationUpdate(FrameAnimationComponent& component) {
     const FrameAnimationEntity& entity = *entities[index];
     const AnimationState state = entity.GetAnimationStatus();
     if (bus.HasCompListener(path)) {
-      SequenceFlags& flags = SequenceEvents()[key];
+      SequenceFlags& flags = SequenceEvents(runtime)[key];
       const std::pair<std::string_view, bool> passes[] = {
           {Event::FrameAnimationEvent::Play, state == AS_PLAYING},
           {Event::FrameAnimationEvent::End, state == AS_DONE},
@@ -179,14 +179,16 @@ void InstallPlayProperties(value::ClassTable& extensions, std::string_view wrapp
 
 }  // namespace
 
-void InstallAnimationWrapper(value::ClassTable& classes) {
-  InstallPlayProperties<AnimationComponent>(classes, "animationcomponent");
-  EnhanceWithUpdate<AnimationComponent>(classes, &AnimationUpdate);
-  InstallEventBookkeeping(classes, AnimationComponent::Type(),
-                          [](const std::string& path) { KeyFrameEvents().erase(path); });
+void InstallAnimationWrapper(runtime::Runtime& runtime) {
+  InstallPlayProperties<AnimationComponent>(runtime.Get<value::ClassTable>(), "animationcomponent");
+  EnhanceWithUpdate<AnimationComponent>(runtime.Get<HookRegistry>(),
+                                        [&runtime](AnimationComponent& c) { AnimationUpdate(runtime, c); });
+  InstallEventBookkeeping(runtime, AnimationComponent::Type(),
+                          [&runtime](const std::string& path) { KeyFrameEvents(runtime).erase(path); });
 }
 
-void InstallFrameAnimationWrapper(value::ClassTable& classes) {
+void InstallFrameAnimationWrapper(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   InstallPlayProperties<FrameAnimationComponent>(classes, "frame_animation_component");
   classes.InstallOperation("frame_animation_component", FrameAnimationComponent::Type(),
                            "CutterActvieContent", [&classes](const Operation&) {
@@ -194,9 +196,11 @@ void InstallFrameAnimationWrapper(value::ClassTable& classes) {
                                  classes, FrameAnimationComponent::Type().name(), "CutterActvieContent",
                                  [](FrameAnimationComponent& c) { CutterActvieContent(c); });
                            });
-  EnhanceWithUpdate<FrameAnimationComponent>(classes, &FrameAnimationUpdate);
-  InstallEventBookkeeping(classes, FrameAnimationComponent::Type(),
-                          [](const std::string& path) { SequenceEvents().erase(path); });
+  EnhanceWithUpdate<FrameAnimationComponent>(
+      runtime.Get<HookRegistry>(),
+      [&runtime](FrameAnimationComponent& c) { FrameAnimationUpdate(runtime, c); });
+  InstallEventBookkeeping(runtime, FrameAnimationComponent::Type(),
+                          [&runtime](const std::string& path) { SequenceEvents(runtime).erase(path); });
 }
 
 }  // namespace glimmora::engine::components

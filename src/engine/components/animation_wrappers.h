@@ -17,13 +17,16 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/tamrixcore/animation_component.h"
 #include "platform/tamrixcore/frame_animation_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::engine::components {
 
-void InstallAnimationWrapper(value::ClassTable& classes);
-void InstallFrameAnimationWrapper(value::ClassTable& classes);
+// Installed in the runtime's class table; the hooks push on that runtime's event bus and keep their
+// flags in that runtime.
+void InstallAnimationWrapper(runtime::Runtime& runtime);
+void InstallFrameAnimationWrapper(runtime::Runtime& runtime);
 
-void AnimationUpdate(AnimationComponent& component);
-void FrameAnimationUpdate(FrameAnimationComponent& component);
+void AnimationUpdate(runtime::Runtime& runtime, AnimationComponent& component);
+void FrameAnimationUpdate(runtime::Runtime& runtime, FrameAnimationComponent& component);
 
 }  // namespace glimmora::engine::components

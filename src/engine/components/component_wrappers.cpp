@@ -42,21 +42,16 @@ std::span<const WrapperStep> WrapperLoadOrder() {
   return kLoadOrder;
 }
 
-bool ComponentWrappersInstalled() {
-  return Installed(runtime::Current());
-}
-
-HookRegistry& InstallComponentWrappers() {
-  return InstallComponentWrappers(runtime::Current());
+bool ComponentWrappersInstalled(runtime::Runtime& runtime) {
+  return Installed(runtime);
 }
 
 HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime) {
   HookRegistry& registry = runtime.Get<HookRegistry>();
   if (Installed(runtime)) return registry;
   Installed(runtime) = true;
-  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   for (const WrapperStep& step : kLoadOrder)
-    if (step.install) step.install(classes);
+    if (step.install) step.install(runtime);
   return registry;
 }
 

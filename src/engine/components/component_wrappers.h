@@ -13,10 +13,10 @@
 namespace glimmora::engine::components {
 
 struct WrapperStep {
-  std::string_view module;              // the wrapper's name
-  std::string_view className;           // the component class it extends
-  void (*install)(value::ClassTable&);  // installs the wrapper on that class table (the segmentation and
-                                        // style ones live in engine/segmentation)
+  std::string_view module;             // the wrapper's name
+  std::string_view className;          // the component class it extends
+  void (*install)(runtime::Runtime&);  // installs the wrapper in that runtime (the segmentation and
+                                       // style ones live in engine/segmentation)
 };
 
 // The fourteen wrappers in load order.
@@ -25,9 +25,7 @@ std::span<const WrapperStep> WrapperLoadOrder();
 // Installs the registry and the wrappers once per runtime; later calls install nothing. Answers the
 // registry, through which the scene update runs the hooks.
 HookRegistry& InstallComponentWrappers(runtime::Runtime& runtime);
-// The same in the current runtime (a test's).
-HookRegistry& InstallComponentWrappers();
-// Whether InstallComponentWrappers has run.
-bool ComponentWrappersInstalled();
+// Whether InstallComponentWrappers has run in the runtime.
+bool ComponentWrappersInstalled(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine::components

@@ -35,14 +35,14 @@ namespace {
 using PresenceSet = std::vector<std::pair<Value, bool>>;
 using PresenceMap = std::unordered_map<std::string, PresenceSet>;
 
-PresenceMap& RecognitionEvents() {
+PresenceMap& RecognitionEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<PresenceMap>(&key, [] { return PresenceMap{}; });
+  return runtime.Local<PresenceMap>(&key, [] { return PresenceMap{}; });
 }
 
-PresenceMap& CatFaceEvents() {
+PresenceMap& CatFaceEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<PresenceMap>(&key, [] { return PresenceMap{}; });
+  return runtime.Local<PresenceMap>(&key, [] { return PresenceMap{}; });
 }
 
 void ClearFlag(std::optional<PresenceSet>& set, const Value& type) {
@@ -60,9 +60,8 @@ void Add(PresenceSet& set, const Value& type) {
 // The presence algorithm shared by the recognition and cat-face hooks. faceType is the result type
 // whose faces make the presence type (HasFace or HasCat); convert gives a listened type's params.
 template <class Component, class Convert>
-void PresenceUpdate(Component& component, PresenceMap& events, const Value& faceType,
-                    const Value& presenceType, const Convert& convert) {
-  auto& bus = Bus();
+void PresenceUpdate(blueprint_events::EventDispatcher& bus, Component& component, PresenceMap& events,
+                    const Value& faceType, const Value& presenceType, const Convert& convert) {
   const Value path(component.GetContentPath());
   if (!bus.HasCompListener(path)) {
     events.erase(component.GetContentPath());
@@ -104,18 +103,19 @@ void PresenceUpdate(Component& component, PresenceMap& events, const Value& face
 using PersonFlags = std::map<std::int64_t, bool>;
 using ActionSet = std::map<std::int64_t, PersonFlags>;
 
-std::unordered_map<std::string, ActionSet>& ClassifyEvents() {
+std::unordered_map<std::string, ActionSet>& ClassifyEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::unordered_map<std::string, ActionSet>>(
+  return runtime.Local<std::unordered_map<std::string, ActionSet>>(
       &key, [] { return std::unordered_map<std::string, ActionSet>{}; });
 }
 
 }  // namespace
 
-void RecognitionUpdate(RecognitionComponent& component) {
+void RecognitionUpdate(runtime::Runtime& runtime, RecognitionComponent& component) {
   const maths::vector2 size = component.GetDetectSize();
-  PresenceUpdate(component, RecognitionEvents(), value::Int(RecognitionComponent::cvFace),
-                 Value(VirtualEvent::HasFace), [size](const Value& type, const Value& data) -> Value {
+  PresenceUpdate(Bus(runtime), component, RecognitionEvents(runtime),
+                 value::Int(RecognitionComponent::cvFace), Value(VirtualEvent::HasFace),
+                 [size](const Value& type, const Value& data) -> Value {
                    switch (type.asInteger().value_or(0)) {
                      case RecognitionComponent::cvFace:
                        return _StructFaceData(data, size);
@@ -131,19 +131,19 @@ void RecognitionUpdate(RecognitionComponent& component) {
                  });
 }
 
-void CatFaceUpdate(CatFaceComponent& component) {
-  PresenceUpdate(component, CatFaceEvents(), value::Int(CatFaceComponent::cvCatface),
+void CatFaceUpdate(runtime::Runtime& runtime, CatFaceComponent& component) {
+  PresenceUpdate(Bus(runtime), component, CatFaceEvents(runtime), value::Int(CatFaceComponent::cvCatface),
                  Value(VirtualEvent::HasCat), [](const Value&, const Value& data) { return data; });
 }
 
-void ClassifyUpdate(ClassifyComponent& component) {
-  auto& bus = Bus();
+void ClassifyUpdate(runtime::Runtime& runtime, ClassifyComponent& component) {
+  auto& bus = Bus(runtime);
   const std::string& key = component.GetContentPath();
   const Value path(key);
   if (!bus.HasCompListener(path)) return;  // the bookkeeping stays as it was
   const maths::vector2 size = component.GetDetectSize();
   std::optional<ActionSet> previous;
-  if (auto it = ClassifyEvents().find(key); it != ClassifyEvents().end()) previous = it->second;
+  if (auto it = ClassifyEvents(runtime).find(key); it != ClassifyEvents(runtime).end()) previous = it->second;
   ActionSet current;
   const auto persons = component.GetResult();  // a listener may feed new results meanwhile
   const auto numHand = static_cast<std::int64_t>(persons.size());
@@ -176,7 +176,7 @@ void ClassifyUpdate(ClassifyComponent& component) {
       current[action.ActionID][person] = true;
     }
   }
-  ClassifyEvents()[key] = current;
+  ClassifyEvents(runtime)[key] = current;
   if (!previous) return;
   const Value zero(maths::vector2(0.0f));
   for (const auto& [actionType, people] : *previous) {
@@ -313,25 +313,30 @@ void InstallFaceQueries(value::ClassTable& classes) {
 
 }  // namespace
 
-void InstallRecognitionWrapper(value::ClassTable& classes) {
-  EnhanceWithUpdate<RecognitionComponent>(classes, &RecognitionUpdate);
+void InstallRecognitionWrapper(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  EnhanceWithUpdate<RecognitionComponent>(
+      runtime.Get<HookRegistry>(), [&runtime](RecognitionComponent& c) { RecognitionUpdate(runtime, c); });
   InstallFaceQueries(classes);
   InstallConversions(classes);
-  InstallEventBookkeeping(classes, RecognitionComponent::Type(),
-                          [](const std::string& path) { RecognitionEvents().erase(path); });
+  InstallEventBookkeeping(runtime, RecognitionComponent::Type(),
+                          [&runtime](const std::string& path) { RecognitionEvents(runtime).erase(path); });
 }
 
-void InstallCatFaceWrapper(value::ClassTable& classes) {
-  EnhanceWithUpdate<CatFaceComponent>(classes, &CatFaceUpdate);
-  InstallDetectionOperation<CatFaceComponent>(classes, ops::kStructFaceIdData, &FaceIds);
-  InstallEventBookkeeping(classes, CatFaceComponent::Type(),
-                          [](const std::string& path) { CatFaceEvents().erase(path); });
+void InstallCatFaceWrapper(runtime::Runtime& runtime) {
+  EnhanceWithUpdate<CatFaceComponent>(runtime.Get<HookRegistry>(),
+                                      [&runtime](CatFaceComponent& c) { CatFaceUpdate(runtime, c); });
+  InstallDetectionOperation<CatFaceComponent>(runtime.Get<value::ClassTable>(), ops::kStructFaceIdData,
+                                              &FaceIds);
+  InstallEventBookkeeping(runtime, CatFaceComponent::Type(),
+                          [&runtime](const std::string& path) { CatFaceEvents(runtime).erase(path); });
 }
 
-void InstallClassifyWrapper(value::ClassTable& classes) {
-  EnhanceWithUpdate<ClassifyComponent>(classes, &ClassifyUpdate);
-  InstallEventBookkeeping(classes, ClassifyComponent::Type(),
-                          [](const std::string& path) { ClassifyEvents().erase(path); });
+void InstallClassifyWrapper(runtime::Runtime& runtime) {
+  EnhanceWithUpdate<ClassifyComponent>(runtime.Get<HookRegistry>(),
+                                       [&runtime](ClassifyComponent& c) { ClassifyUpdate(runtime, c); });
+  InstallEventBookkeeping(runtime, ClassifyComponent::Type(),
+                          [&runtime](const std::string& path) { ClassifyEvents(runtime).erase(path); });
 }
 
 }  // namespace glimmora::engine::components

@@ -12,19 +12,21 @@
 
 #include "platform/vision/classify_component.h"
 #include "platform/vision/recognition_component.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine::components {
 
-// Installed once each by the component wrapper installation.
-void InstallRecognitionWrapper(value::ClassTable& classes);
-void InstallCatFaceWrapper(value::ClassTable& classes);
-void InstallClassifyWrapper(value::ClassTable& classes);
+// Installed once each by the component wrapper installation, in the runtime's class table.
+void InstallRecognitionWrapper(runtime::Runtime& runtime);
+void InstallCatFaceWrapper(runtime::Runtime& runtime);
+void InstallClassifyWrapper(runtime::Runtime& runtime);
 
-// The update hooks (what the registry calls once per scene update).
-void RecognitionUpdate(vision::RecognitionComponent& component);
-void CatFaceUpdate(vision::CatFaceComponent& component);
-void ClassifyUpdate(vision::ClassifyComponent& component);
+// The update hooks (what the registry calls once per scene update): they push on the runtime's event
+// bus and keep their bookkeeping in that runtime.
+void RecognitionUpdate(runtime::Runtime& runtime, vision::RecognitionComponent& component);
+void CatFaceUpdate(runtime::Runtime& runtime, vision::CatFaceComponent& component);
+void ClassifyUpdate(runtime::Runtime& runtime, vision::ClassifyComponent& component);
 
 // Queries of the recognition component for one face (faceId from 1).
 value::Value GetFace106(const vision::RecognitionComponent& component, std::int64_t faceId);

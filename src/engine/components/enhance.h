@@ -2,7 +2,7 @@
 // The per-scene component hook registry. A component class enhanced with hooks enrols each of its
 // components, when it wakes, in its scene's map of each hook kind; the scene update runs the hooks of
 // its scene once per pass. A class's hooks are a facet of its record in the class table
-// (ComponentFrameHooks); a class builder binds them with `.OnUpdate(...)` and `.OnLateUpdate(...)`. The
+// (ComponentFrameHooks); the wrappers bind them through their runtime's registry (Enhance). The
 // registry holds scenes and components weakly: it never keeps one alive, a scene's entry goes with the scene,
 // and a component whose native object was released is dropped from its map in the next pass (with the warning
 // "found isNil ").
@@ -106,26 +106,11 @@ Hook TypedHook(F f) {
   };
 }
 
-// Enhances the component class C with an update hook that takes the typed component.
-template <class C>
-void EnhanceWithUpdate(value::ClassTable& classes, void (*update)(C&)) {
-  value::ClassBuilder<C>(classes).OnUpdate(update);
+// Enhances the component class C, through the registry given, with an update hook that takes the
+// typed component.
+template <class C, class F>
+void EnhanceWithUpdate(HookRegistry& registry, F update) {
+  registry.Enhance(C::Type(), {{FT_UPDATE, TypedHook<C>(std::move(update))}});
 }
 
 }  // namespace glimmora::engine::components
-
-namespace glimmora::value {
-// `.OnUpdate(f)` and `.OnLateUpdate(f)` on a class builder: the component class's frame hooks.
-template <int Kind>
-struct ComponentHookSlot {
-  template <class T, class F>
-  static void Set(ClassTable&, NativeClass& record, F f) {
-    runtime::Current().Get<engine::components::HookRegistry>().Enhance(
-        *record.type(), {{Kind, engine::components::TypedHook<T>(std::move(f))}});
-  }
-};
-template <>
-struct HookSlot<hooks::OnUpdate> : ComponentHookSlot<engine::components::FT_UPDATE> {};
-template <>
-struct HookSlot<hooks::OnLateUpdate> : ComponentHookSlot<engine::components::FT_LATEUPDATE> {};
-}  // namespace glimmora::value

@@ -17,44 +17,48 @@ namespace {
 
 // The forgetting of each class, in the runtime.
 using ClassResetters = std::map<const value::NativeTypeRecord*, Forget>;
-ClassResetters& Resetters() {
+ClassResetters& Resetters(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<ClassResetters>(&key, [] { return ClassResetters{}; });
+  return runtime.Local<ClassResetters>(&key, [] { return ClassResetters{}; });
 }
 
 }  // namespace
 
-void InstallEventBookkeeping(value::ClassTable& classes, const value::NativeTypeRecord& cls, Forget forget) {
-  Resetters()[&cls] = std::move(forget);
+void InstallEventBookkeeping(runtime::Runtime& runtime, const value::NativeTypeRecord& cls, Forget forget) {
+  Resetters(runtime)[&cls] = std::move(forget);
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   // Destroy of that class, extended once: the class's forgetting (the one set last) comes before
   // the Destroy in force for the class.
   const value::NativeTypeRecord* type = &cls;
-  classes.InstallOperation(
-      kBookkeepingExtension, cls, std::string(kDestroyOperation), [&classes, type](Operation kept) {
-        return value::BindOperation<IComponent>(classes, type->name(), std::string(kDestroyOperation),
-                                                [type, kept](const std::shared_ptr<IComponent>& component) {
-                                                  if (!component->isDestroyed()) {
-                                                    auto it = Resetters().find(type);
-                                                    if (it != Resetters().end())
-                                                      it->second(component->GetContentPath());
-                                                  }
-                                                  if (kept)
-                                                    kept->body({value::Value(component)});
-                                                  else
-                                                    component->EngineDestroy();
-                                                });
-      });
+  classes.InstallOperation(kBookkeepingExtension, cls, std::string(kDestroyOperation),
+                           [&classes, &runtime, type](Operation kept) {
+                             return value::BindOperation<IComponent>(
+                                 classes, type->name(), std::string(kDestroyOperation),
+                                 [&runtime, type, kept](const std::shared_ptr<IComponent>& component) {
+                                   if (!component->isDestroyed()) {
+                                     auto it = Resetters(runtime).find(type);
+                                     if (it != Resetters(runtime).end())
+                                       it->second(component->GetContentPath());
+                                   }
+                                   if (kept)
+                                     kept->body({value::Value(component)});
+                                   else
+                                     component->EngineDestroy();
+                                 });
+                           });
   // ResetCached of that class: the forgetting alone.
-  classes.InstallOperation(kBookkeepingExtension, cls, ops::kResetCached, [&classes, &cls](const Operation&) {
-    return value::BindOperation<IComponent>(classes, cls.name(), ops::kResetCached,
-                                            [](IComponent& component) { ResetCached(component); });
-  });
+  classes.InstallOperation(kBookkeepingExtension, cls, ops::kResetCached,
+                           [&classes, &runtime, &cls](const Operation&) {
+                             return value::BindOperation<IComponent>(
+                                 classes, cls.name(), ops::kResetCached,
+                                 [&runtime](IComponent& component) { ResetCached(runtime, component); });
+                           });
 }
 
-bool ResetCached(IComponent& component) {
+bool ResetCached(runtime::Runtime& runtime, IComponent& component) {
   for (const value::NativeTypeRecord* t = component.RTTI(); t; t = t->base()) {
-    auto it = Resetters().find(t);
-    if (it != Resetters().end()) {
+    auto it = Resetters(runtime).find(t);
+    if (it != Resetters(runtime).end()) {
       it->second(component.GetContentPath());
       return true;
     }

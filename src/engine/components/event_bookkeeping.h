@@ -19,16 +19,17 @@ using Forget = std::function<void(const std::string& contentPath)>;
 // The name under which the wrappers extend Destroy of their classes (InstallOperation).
 inline constexpr std::string_view kBookkeepingExtension = "event bookkeeping";
 
-// Installs Destroy (once per class) and ResetCached on that class alone.
-void InstallEventBookkeeping(value::ClassTable& classes, const value::NativeTypeRecord& cls, Forget forget);
+// Installs Destroy (once per class) and ResetCached on that class alone, in the runtime's class table;
+// the forgetting is kept in that runtime.
+void InstallEventBookkeeping(runtime::Runtime& runtime, const value::NativeTypeRecord& cls, Forget forget);
 
-// ResetCached of a component: forgets what it pushed in its last update. False when the component's
-// class offers no ResetCached.
-bool ResetCached(IComponent& component);
+// ResetCached of a component: forgets what it pushed in its last update, in the runtime's bookkeeping.
+// False when the component's class offers no ResetCached there.
+bool ResetCached(runtime::Runtime& runtime, IComponent& component);
 
-// The global event bus.
-inline blueprint_events::EventDispatcher& Bus() {
-  return runtime::Current().Get<blueprint_events::EventDispatcher>();
+// The runtime's event bus.
+inline blueprint_events::EventDispatcher& Bus(runtime::Runtime& runtime) {
+  return runtime.Get<blueprint_events::EventDispatcher>();
 }
 
 }  // namespace glimmora::engine::components

@@ -37,9 +37,9 @@ struct Partner {
 };
 using PartnerMap = std::vector<Partner>;
 
-std::unordered_map<std::string, PartnerMap>& RigidBodyEvents() {
+std::unordered_map<std::string, PartnerMap>& RigidBodyEvents(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<std::unordered_map<std::string, PartnerMap>>(
+  return runtime.Local<std::unordered_map<std::string, PartnerMap>>(
       &key, [] { return std::unordered_map<std::string, PartnerMap>{}; });
 }
 
@@ -51,13 +51,14 @@ Partner* FindPartner(PartnerMap& map, const RigidBodyComponent* key) {
 
 }  // namespace
 
-void RigidBodyUpdate(RigidBodyComponent& component) {
-  auto& bus = Bus();
+void RigidBodyUpdate(runtime::Runtime& runtime, RigidBodyComponent& component) {
+  auto& bus = Bus(runtime);
   const std::string& key = component.GetContentPath();
   const Value path(key);
   if (!bus.HasCompListener(path)) return;  // the partner map stays unchanged
   PartnerMap old;
-  if (auto it = RigidBodyEvents().find(key); it != RigidBodyEvents().end()) old = std::move(it->second);
+  if (auto it = RigidBodyEvents(runtime).find(key); it != RigidBodyEvents(runtime).end())
+    old = std::move(it->second);
   PartnerMap current;
   const auto contacts = component.GetCollisionInfo();  // a listener may feed new contacts meanwhile
   if (!contacts.empty()) {
@@ -102,28 +103,31 @@ void RigidBodyUpdate(RigidBodyComponent& component) {
       bus.PushEvent({path, Value(CollisionEvent::EndOverlay), Value(record)});
     }
   }
-  RigidBodyEvents()[key] = std::move(current);
+  RigidBodyEvents(runtime)[key] = std::move(current);
 }
 
-void ARPlaneUpdate(vision::ARPlaneComponent& component) {
-  auto& bus = Bus();
+void ARPlaneUpdate(runtime::Runtime& runtime, vision::ARPlaneComponent& component) {
+  auto& bus = Bus(runtime);
   const Value path(component.GetContentPath());
   if (bus.HasCompListener(path) && component.IsSetPos() &&
       bus.HasEventListener(path, Value(VirtualEvent::HasPlane)))
     bus.PushEvent({path, Value(VirtualEvent::HasPlane), value::Int(component.PlaneType)});
 }
 
-void InstallRigidBodyWrapper(value::ClassTable& classes) {
-  EnhanceWithUpdate<RigidBodyComponent>(classes, &RigidBodyUpdate);
-  InstallEventBookkeeping(classes, RigidBodyComponent::Type(),
-                          [](const std::string& path) { RigidBodyEvents().erase(path); });
+void InstallRigidBodyWrapper(runtime::Runtime& runtime) {
+  EnhanceWithUpdate<RigidBodyComponent>(runtime.Get<HookRegistry>(),
+                                        [&runtime](RigidBodyComponent& c) { RigidBodyUpdate(runtime, c); });
+  InstallEventBookkeeping(runtime, RigidBodyComponent::Type(),
+                          [&runtime](const std::string& path) { RigidBodyEvents(runtime).erase(path); });
 }
 
-void InstallARPlaneWrapper(value::ClassTable& classes) {
-  EnhanceWithUpdate<vision::ARPlaneComponent>(classes, &ARPlaneUpdate);
+void InstallARPlaneWrapper(runtime::Runtime& runtime) {
+  EnhanceWithUpdate<vision::ARPlaneComponent>(
+      runtime.Get<HookRegistry>(), [&runtime](vision::ARPlaneComponent& c) { ARPlaneUpdate(runtime, c); });
 }
 
-void InstallScriptComponentWrapper(value::ClassTable& classes) {
+void InstallScriptComponentWrapper(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
   // Destroy of the script component: its behaviours' Destroy first, then the Destroy in force.
   classes.InstallOperation(
       "scriptcomponent", ScriptComponent::Type(), std::string(kDestroyOperation), [&classes](Operation kept) {

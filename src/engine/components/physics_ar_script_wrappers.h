@@ -13,15 +13,17 @@
 #include "platform/tamrixcore/physics_components.h"
 #include "platform/tamrixcore/script_component.h"
 #include "platform/vision/arplane_component.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::engine::components {
 
-void InstallRigidBodyWrapper(value::ClassTable& classes);
-void InstallARPlaneWrapper(value::ClassTable& classes);
-void InstallScriptComponentWrapper(value::ClassTable& classes);
+// Installed in the runtime's class table; the hooks push on that runtime's event bus.
+void InstallRigidBodyWrapper(runtime::Runtime& runtime);
+void InstallARPlaneWrapper(runtime::Runtime& runtime);
+void InstallScriptComponentWrapper(runtime::Runtime& runtime);
 
-void RigidBodyUpdate(RigidBodyComponent& component);
+void RigidBodyUpdate(runtime::Runtime& runtime, RigidBodyComponent& component);
 // The AR plane pass; also the class's Update.
-void ARPlaneUpdate(vision::ARPlaneComponent& component);
+void ARPlaneUpdate(runtime::Runtime& runtime, vision::ARPlaneComponent& component);
 
 }  // namespace glimmora::engine::components

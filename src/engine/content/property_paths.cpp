@@ -12,7 +12,6 @@
 #include "engine/layer/tamrixcore_names.h"
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/content.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/error.h"
 #include "value/function.h"
@@ -111,18 +110,10 @@ value::TablePtr GetProperties(const Value& content, std::string_view typeName) {
   return out;
 }
 
-Value GetScriptPropValue(const Value& content, std::string_view path) {
-  return GetScriptPropValue(runtime::Current().Get<value::ClassTable>(), content, path);
-}
-
 Value GetScriptPropValue(const value::ClassTable& classes, const Value& content, std::string_view path) {
   Value at = content;
   for (const std::string& key : Keys(path)) at = Step(classes, at, key);
   return at;
-}
-
-void SetScriptPropValue(const Value& content, std::string_view path, const Value& value) {
-  SetScriptPropValue(runtime::Current().Get<value::ClassTable>(), content, path, value);
 }
 
 void SetScriptPropValue(const value::ClassTable& classes, const Value& content, std::string_view path,
@@ -164,23 +155,10 @@ value::FunctionPtr GetPropertiesFunction() {
   });
 }
 
-value::FunctionPtr GetScriptPropValueFunction() {
-  return core::BindFunction("GetScriptPropValue", [](const Value& content, const Value& path) {
-    return GetScriptPropValue(content, value::ToText(path));
-  });
-}
-
 value::FunctionPtr GetScriptPropValueFunction(const value::ClassTable& classes) {
   return core::BindFunction("GetScriptPropValue", [&classes](const Value& content, const Value& path) {
     return GetScriptPropValue(classes, content, value::ToText(path));
   });
-}
-
-value::FunctionPtr SetScriptPropValueFunction() {
-  return core::BindFunction("SetScriptPropValue",
-                            [](const Value& content, const Value& path, const Value& value) {
-                              SetScriptPropValue(content, value::ToText(path), value);
-                            });
 }
 
 value::FunctionPtr SetScriptPropValueFunction(const value::ClassTable& classes) {

@@ -30,10 +30,9 @@ value::TablePtr GetProperties(const value::Value& content, std::string_view type
 // as a number (a list position). An empty path answers the content itself; a last key that names
 // nothing answers absent. Stepping through an intermediate value that cannot be indexed raises
 // "attempt to index a <kind> value (field '<key>')".
-// Engine objects' members are those of the class table given (the current runtime's when none is).
+// Engine objects' members are those of the class table given.
 value::Value GetScriptPropValue(const value::ClassTable& classes, const value::Value& content,
                                 std::string_view path);
-value::Value GetScriptPropValue(const value::Value& content, std::string_view path);
 
 // Stores the value at the path: the keys before the last are followed as the read does, and the last
 // key is written as the read would find it: under the text when the object has a member of that
@@ -41,17 +40,13 @@ value::Value GetScriptPropValue(const value::Value& content, std::string_view pa
 // takes the value through its bound property (refused values and unknown names are logged).
 void SetScriptPropValue(const value::ClassTable& classes, const value::Value& content, std::string_view path,
                         const value::Value& value);
-void SetScriptPropValue(const value::Value& content, std::string_view path, const value::Value& value);
 
 // The three operations as functions of a receiver (receiver first, then the arguments): what is
-// installed on IContent, so on every component and entity class. Given a class table, the path
-// operations read and write engine objects' members through it; without, through the current
-// runtime's at each call.
+// installed on IContent, so on every component and entity class. The path operations read and write
+// engine objects' members through the class table given.
 value::FunctionPtr GetPropertiesFunction();
 value::FunctionPtr GetScriptPropValueFunction(const value::ClassTable& classes);
-value::FunctionPtr GetScriptPropValueFunction();
 value::FunctionPtr SetScriptPropValueFunction(const value::ClassTable& classes);
-value::FunctionPtr SetScriptPropValueFunction();
 
 // Installs the three operations on IContent in the layer's class extensions (extension
 // kContentExtension, once). SEP is the constant above: the class extensions hold operations.

@@ -58,9 +58,9 @@ value::TablePtr Make() {
 
 }  // namespace
 
-const value::TablePtr& defined() {
+const value::TablePtr& defined(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<value::TablePtr>(&key, [] { return Make(); });
+  return runtime.Local<value::TablePtr>(&key, [] { return Make(); });
 }
 
 }  // namespace glimmora::engine

@@ -50,9 +50,8 @@ void InstallSDFTextNode(runtime::Runtime& runtime);
 //    install), then "augmentedreality". False when the head-pose module is missing.
 bool LoadNativeModules(runtime::Runtime& runtime);
 // The native modules that can be loaded in the runtime; both are present unless a host or test says
-// otherwise (the form without a runtime: in the current one).
+// otherwise.
 void SetNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name, bool available);
-void SetNativeModuleAvailable(std::string_view name, bool available);
 bool isNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name);
 
 // 8. Module members: GenericNode, ParticleNode (the classes of step 4), each taken from

@@ -111,16 +111,13 @@ class ParticleActor : public core::ActorNode {
 void DescribeParticleActorClass(value::ClassTable& classes);
 
 // Registers the class, the nine shader slots and the bundle hooks (once), makes scenes'
-// CreateParticleNode answer particle nodes and offers the class as the module's ParticleActor. The
-// no-argument form installs into the current runtime.
+// CreateParticleNode answer particle nodes and offers the class as the module's ParticleActor.
 void InstallParticleActor(runtime::Runtime& runtime);
-void InstallParticleActor();
 
 // The bundle hook of stored emitters: every attribute is copied onto the native emitter under its
 // name; "Layer", stored as decimal text, becomes the 64-bit layer mask. The members are those of the
-// class table given (the installed hook's), or of the current runtime's.
+// class table given (the installed hook's).
 void FillStoredEmitter(const value::ClassTable& classes, const value::Value& object,
                        const value::Value& attributes);
-void FillStoredEmitter(const value::Value& object, const value::Value& attributes, const value::Value& nodes);
 
 }  // namespace glimmora::engine

@@ -114,10 +114,6 @@ std::shared_ptr<ParticleActor> ParticleActor::Make(const value::ClassTable& clas
   return core::ConstructAs<ParticleActor>(Class(classes), {scene ? Value(scene) : Value()});
 }
 
-void FillStoredEmitter(const Value& object, const Value& attributes, const Value&) {
-  FillStoredEmitter(runtime::Current().Get<value::ClassTable>(), object, attributes);
-}
-
 void FillStoredEmitter(const value::ClassTable& classes, const Value& object, const Value& attributes) {
   auto emitter = object.asHandleOf<tc::CPUEmitter>();
   const value::Table* map = attributes.tablePointer();
@@ -158,10 +154,6 @@ void InstallParticleActor(runtime::Runtime& runtime) {
     return Value(std::static_pointer_cast<value::Table>(ParticleActor::Make(classes, scene)));
   };
   LayerModuleMembers(runtime).ParticleNode = [&classes] { return Value(ParticleActor::Class(classes)); };
-}
-
-void InstallParticleActor() {
-  InstallParticleActor(runtime::Current());
 }
 
 }  // namespace glimmora::engine

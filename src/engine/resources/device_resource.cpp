@@ -25,9 +25,15 @@ ResourceLists& ResourceList(runtime::Runtime& runtime) {
   return runtime.Local<ResourceLists>(&key, [] { return ResourceLists{}; });
 }
 
-// The lists of the current runtime, for the registry's readers.
+// The lists of the current runtime, for the readers that have no runtime of their own.
 ResourceLists& CurrentResourceList() {
   return ResourceList(runtime::Current());
+}
+
+value::Value ListedFor(const ResourceLists& lists, const value::NativeTypeRecord* typeRtti) {
+  if (!typeRtti) return {};
+  auto it = lists.find(typeRtti->name());
+  return it == lists.end() ? value::Value() : value::Value(it->second);
 }
 
 std::string TypeNameOf(const value::NativePtr& entity) {
@@ -81,32 +87,35 @@ void DeviceResource::PushDeviceResource(std::string_view name, const value::Valu
   throw value::Error("unsupport resource type " + typeName);
 }
 
+value::Value DeviceResource::GetDeviceResources(runtime::Runtime& runtime,
+                                                const value::NativeTypeRecord* typeRtti) {
+  return ListedFor(ResourceList(runtime), typeRtti);
+}
+
+value::Value DeviceResource::GetDeviceResources(runtime::Runtime& runtime, const value::Value& typeRtti) {
+  return GetDeviceResources(runtime, dynamic_cast<const value::NativeTypeRecord*>(typeRtti.asHandle().get()));
+}
+
 value::Value DeviceResource::GetDeviceResources(const value::NativeTypeRecord* typeRtti) {
-  if (!typeRtti) return {};
-  auto& list = CurrentResourceList();
-  auto it = list.find(typeRtti->name());
-  return it == list.end() ? value::Value() : value::Value(it->second);
+  return ListedFor(CurrentResourceList(), typeRtti);
 }
 
-value::Value DeviceResource::GetDeviceResources(const value::Value& typeRtti) {
-  return GetDeviceResources(dynamic_cast<const value::NativeTypeRecord*>(typeRtti.asHandle().get()));
-}
-
-void DeviceResource::PushLayerInput(std::string_view stageName, const value::NativePtr& texture) {
+void DeviceResource::PushLayerInput(runtime::Runtime& runtime, std::string_view stageName,
+                                    const value::NativePtr& texture) {
   // The stage name binds in the resource system of the texture's engine.
   const auto* resource = dynamic_cast<const IResourceEntity*>(texture.get());
-  Engine& engine = resource ? resource->GetEngine() : runtime::Current().Get<Engine>();
+  Engine& engine = resource ? resource->GetEngine() : runtime.Get<Engine>();
   engine.GetResourceSystem().ResourcekeyRedirect(std::string(LAST_QUEUE_TEXTURE), std::string(stageName));
   PushTexture(stageName, texture);
 }
 
-void DeviceResource::Reset() {
-  CurrentResourceList().clear();
+void DeviceResource::Reset(runtime::Runtime& runtime) {
+  ResourceList(runtime).clear();
 }
 
-const value::TablePtr& DeviceResource::Module() {
+const value::TablePtr& DeviceResource::Module(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<value::TablePtr>(&key, [] {
+  return runtime.Local<value::TablePtr>(&key, [&runtime] {
     auto m = value::Table::Make();
     const std::pair<std::string_view, std::string_view> names[] = {
         {"DEVICE_CAPTURE", DEVICE_CAPTURE},
@@ -145,15 +154,16 @@ const value::TablePtr& DeviceResource::Module() {
                     PushDeviceResource(*name.asString(), resource);
                   })));
     m->rawset("GetDeviceResources",
-              value::Value(core::BindFunction(
-                  "GetDeviceResources",
-                  [](const value::Value&, const value::Value& name) { return GetDeviceResources(name); })));
+              value::Value(core::BindFunction("GetDeviceResources",
+                                              [&runtime](const value::Value&, const value::Value& name) {
+                                                return GetDeviceResources(runtime, name);
+                                              })));
     return m;
   });
 }
 
-void InstallDeviceResource(EngineModule& engineModule) {
-  engineModule.members()->rawset("DeviceResource", value::Value(DeviceResource::Module()));
+void InstallDeviceResource(runtime::Runtime& runtime, EngineModule& engineModule) {
+  engineModule.members()->rawset("DeviceResource", value::Value(DeviceResource::Module(runtime)));
 }
 
 }  // namespace glimmora::engine

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
 #include "value/native_object.h"
 #include "value/native_type_record.h"
 #include "value/table.h"
@@ -74,24 +75,29 @@ class DeviceResource {
   // "unsupport resource type " followed by its type name, binding and listing nothing.
   // (An engine object converts to a value: PushDeviceResource(name, texture).)
   static void PushDeviceResource(std::string_view name, const value::Value& entity);
-  // The names pushed for the type (the registry's own list, to be read only), or absent.
+  // The names pushed for the type in the runtime (the registry's own list, to be read only), or
+  // absent. The form without a runtime reads the current runtime's lists.
+  static value::Value GetDeviceResources(runtime::Runtime& runtime, const value::NativeTypeRecord* typeRtti);
+  static value::Value GetDeviceResources(runtime::Runtime& runtime, const value::Value& typeRtti);
   static value::Value GetDeviceResources(const value::NativeTypeRecord* typeRtti);
-  static value::Value GetDeviceResources(const value::Value& typeRtti);
 
   // What a scene-bundle manager does for its layer when it loads: "LAST_QUEUE_TEXTURE" is made to
-  // resolve as the stage name, and the texture that feeds the layer is pushed under the stage name.
-  static void PushLayerInput(std::string_view stageName, const value::NativePtr& texture);
+  // resolve as the stage name (in the texture's engine, or the runtime's for anything else), and the
+  // texture that feeds the layer is pushed under the stage name.
+  static void PushLayerInput(runtime::Runtime& runtime, std::string_view stageName,
+                             const value::NativePtr& texture);
 
-  // Forgets every list (the registry otherwise lasts as long as the runtime).
-  static void Reset();
+  // Forgets every list of the runtime (the registry otherwise lasts as long as the runtime).
+  static void Reset(runtime::Runtime& runtime);
 
-  // The registry as scripts reach it: the constants above and the two operations, by name.
-  static const value::TablePtr& Module();
+  // The registry of the runtime as scripts reach it: the constants above and the two operations, by
+  // name (made once per runtime; GetDeviceResources reads that runtime's lists).
+  static const value::TablePtr& Module(runtime::Runtime& runtime);
 };
 
 // Sets the member DeviceResource of the engine module to the registry's module table (the engine
 // layer's last installation step).
 class EngineModule;
-void InstallDeviceResource(EngineModule& engineModule);
+void InstallDeviceResource(runtime::Runtime& runtime, EngineModule& engineModule);
 
 }  // namespace glimmora::engine

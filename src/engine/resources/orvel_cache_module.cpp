@@ -94,10 +94,6 @@ const value::TablePtr& OrvelCacheModule(runtime::Runtime& runtime) {
   });
 }
 
-const value::TablePtr& OrvelCacheModule() {
-  return OrvelCacheModule(runtime::Current());
-}
-
 void InstallOrvelCache(runtime::Runtime& runtime, EngineModule& engineModule) {
   engineModule.members()->rawset("OrvelCache", Value(OrvelCacheModule(runtime)));
 }

@@ -11,9 +11,8 @@ namespace glimmora::engine {
 
 class EngineModule;
 
-// The runtime's module (made once per runtime); the no-argument form answers the current runtime's.
+// The runtime's module (made once per runtime).
 const value::TablePtr& OrvelCacheModule(runtime::Runtime& runtime);
-const value::TablePtr& OrvelCacheModule();
 void InstallOrvelCache(runtime::Runtime& runtime, EngineModule& engineModule);
 
 }  // namespace glimmora::engine

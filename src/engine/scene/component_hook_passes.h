@@ -17,8 +17,7 @@ struct ComponentHookPasses {
   std::function<void(const std::shared_ptr<Scene>&, double)> late;
 };
 
-// The passes in force (one set per runtime): the runtime's, or the current runtime's.
+// The passes in force (one set per runtime).
 ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime);
-ComponentHookPasses& SceneHookPasses();
 
 }  // namespace glimmora::engine

@@ -17,10 +17,6 @@ std::pair<value::Value, value::Value> WriteLayerMask(const value::Value& value) 
           value::Value(LayerMaskText(static_cast<std::uint64_t>(*value.asInteger())))};
 }
 
-void RegisterLayerFieldWriters() {
-  RegisterLayerFieldWriters(runtime::Current());
-}
-
 void RegisterLayerFieldWriters(runtime::Runtime& runtime) {
   static const char registered = 0;  // a bundle hook is registered once per runtime
   if (!runtime.Once(&registered)) return;

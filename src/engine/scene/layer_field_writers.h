@@ -18,7 +18,5 @@ std::string LayerMaskText(std::uint64_t mask);
 // engine layer does it when it installs (the scene extension step). A name that has a field writer
 // already keeps it.
 void RegisterLayerFieldWriters(runtime::Runtime& runtime);
-// The same in the current runtime (a test's).
-void RegisterLayerFieldWriters();
 
 }  // namespace glimmora::engine

@@ -25,10 +25,6 @@ BundleSceneReader EditorBundleReader() {
 
 }  // namespace
 
-void UseEditorBundleReading() {
-  SceneBundleReader() = EditorBundleReader();
-}
-
 void UseEditorBundleReading(runtime::Runtime& runtime) {
   SceneBundleReader(runtime) = EditorBundleReader();
 }

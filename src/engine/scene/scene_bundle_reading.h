@@ -8,6 +8,5 @@
 namespace glimmora::engine {
 
 void UseEditorBundleReading(runtime::Runtime& runtime);
-void UseEditorBundleReading();
 
 }  // namespace glimmora::engine

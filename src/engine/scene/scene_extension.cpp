@@ -37,24 +37,12 @@ ComponentHookPasses& SceneHookPasses(runtime::Runtime& runtime) {
   return runtime.Local<ComponentHookPasses>(&kHookPassesKey, [] { return ComponentHookPasses{}; });
 }
 
-ComponentHookPasses& SceneHookPasses() {
-  return SceneHookPasses(runtime::Current());
-}
-
 NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime) {
   return runtime.Local<NodeClassFactories>(&kNodeClassesKey, [] { return NodeClassFactories{}; });
 }
 
-NodeClassFactories& SceneNodeClasses() {
-  return SceneNodeClasses(runtime::Current());
-}
-
 BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime) {
   return runtime.Local<BundleSceneReader>(&kBundleReaderKey, [] { return BundleSceneReader{}; });
-}
-
-BundleSceneReader& SceneBundleReader() {
-  return SceneBundleReader(runtime::Current());
 }
 
 namespace {
@@ -460,10 +448,6 @@ void InstallEditorSceneOperations(value::ClassTable& classes, const EngineSceneO
 
 }  // namespace
 
-void InstallSceneOperations(bool editor) {
-  InstallSceneOperations(runtime::Current(), editor);
-}
-
 void InstallSceneOperations(runtime::Runtime& runtime, bool editor) {
   value::ClassTable& classes = runtime.Get<value::ClassTable>();
   const EngineSceneOperations engine = TakeEngineSceneOperations(classes);
@@ -484,8 +468,8 @@ void PushTextMesh(RenderComponent& render) {
       RM_TRIANGLES, vertices, MU_DYNAMIC, std::make_shared<IndicesStream>(IT_UINT16), MU_DYNAMIC));
 }
 
-void RenderTextOf(const NodePtr& node) {
-  if (SceneNodeClasses().renderText) SceneNodeClasses().renderText(node);
+void RenderTextOf(const NodeClassFactories& factories, const NodePtr& node) {
+  if (factories.renderText) factories.renderText(node);
 }
 
 void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node) {

@@ -38,8 +38,6 @@ inline constexpr std::string_view kSceneExtension = "scene extension";
 // nothing). The editor's grid and camera colours follow the advanced shading of the runtime's
 // framework.
 void InstallSceneOperations(runtime::Runtime& runtime, bool editor);
-// The same in the current runtime's class table (a test's).
-void InstallSceneOperations(bool editor);
 
 // The script node classes that make Spine and particle nodes of a scene: the node-class steps set
 // them when those classes are loaded; unset, the factories answer absent.
@@ -51,17 +49,15 @@ struct NodeClassFactories {
   // Reads the glyph atlas layout of an SDF text node (ReadUVInfo).
   std::function<void(const NodePtr&)> readUVInfo;
 };
-// The runtime's factories; the no-argument form answers the current runtime's.
+// The runtime's factories.
 NodeClassFactories& SceneNodeClasses(runtime::Runtime& runtime);
-NodeClassFactories& SceneNodeClasses();
 
 // Reading a scene bundle buffer into a scene: the bundle loader sets it. Unset, Deserialize answers
 // an empty list.
 using BundleSceneReader =
     std::function<value::TablePtr(const std::string& buffer, const ScenePtr&, const value::Value& mode)>;
-// The runtime's reader; the no-argument form answers the current runtime's.
+// The runtime's reader.
 BundleSceneReader& SceneBundleReader(runtime::Runtime& runtime);
-BundleSceneReader& SceneBundleReader();
 
 // The glyph atlas of an SDF text node: a texture from its PicturePath (static, automatic format,
 // clamped, linear), made at once and bound as the diffuse texture of the node's render. The factory
@@ -73,8 +69,8 @@ void BindSDFTextAtlas(const std::shared_ptr<SDFTextNode>& node);
 // reader set it up alike.
 void PushTextMesh(RenderComponent& render);
 
-// Builds a text node's glyph geometry through SceneNodeClasses().renderText; nothing when unset.
-void RenderTextOf(const NodePtr& node);
+// Builds a text node's glyph geometry through the factories' renderText; nothing when unset.
+void RenderTextOf(const NodeClassFactories& factories, const NodePtr& node);
 
 // Typed calls through Scene's operations.
 void Update(const ScenePtr& scene, double timespan);

@@ -322,9 +322,6 @@ SceneOwnerScope::SceneOwnerScope(SceneManagerExtension& scenes, const ScenePtr& 
       "GetOrCreateScene", [weak](const Values&) -> Values { return {Value(weak.lock())}; }));
 }
 
-SceneOwnerScope::SceneOwnerScope(const ScenePtr& scene)
-    : SceneOwnerScope(runtime::Current().Get<SceneManagerExtension>(), scene) {}
-
 SceneOwnerScope::~SceneOwnerScope() {
   scenes_.SetGetOrCreateSceneOperation(previous_);
 }

@@ -145,9 +145,8 @@ class SceneManagerExtension {
 // GetOrCreateScene answers `scene` while the scope lives; the previous operation comes back after.
 class SceneOwnerScope {
  public:
-  // On the scene manager given; the bare form takes the current runtime's when the scope begins.
+  // On the scene manager given.
   SceneOwnerScope(SceneManagerExtension& scenes, const ScenePtr& scene);
-  explicit SceneOwnerScope(const ScenePtr& scene);
   ~SceneOwnerScope();
   SceneOwnerScope(const SceneOwnerScope&) = delete;
   SceneOwnerScope& operator=(const SceneOwnerScope&) = delete;

@@ -42,9 +42,9 @@ struct PersonMasks {
   value::NativePtr current;
 };
 
-PersonMasks& Shared() {
+PersonMasks& Shared(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime::Current().Local<PersonMasks>(&key, [] { return PersonMasks{}; });
+  return runtime.Local<PersonMasks>(&key, [] { return PersonMasks{}; });
 }
 
 bool Alive(const value::NativePtr& mask) {
@@ -123,7 +123,7 @@ void GPUSegmentUpdate(GPUSegmentComponent& component) {
   Publish(std::string(prefix) + std::to_string(component.FaceID), mask);
 }
 
-void SegmentAwake(SegmentComponent& component) {
+void SegmentAwake(runtime::Runtime& runtime, SegmentComponent& component) {
   const int type = component.GetKind();
   if (type == SegmentComponent::cvHairSegment) {
     Publish(DeviceResource::DEVICE_SEGMENT_HAIR, component.GetMask());
@@ -131,7 +131,7 @@ void SegmentAwake(SegmentComponent& component) {
   }
   if (type == SegmentComponent::cvFacePars_Face || type == SegmentComponent::cvFacePars_Int_Mouth) return;
 
-  PersonMasks& shared = Shared();
+  PersonMasks& shared = Shared(runtime);
   value::NativePtr own = component.GetMask();
   const std::string& path = component.GetContentPath();
   auto entry = std::find_if(shared.recorded.begin(), shared.recorded.end(),
@@ -147,8 +147,8 @@ void SegmentAwake(SegmentComponent& component) {
   PublishPersonMask(shared.current);
 }
 
-void SegmentDestroy(SegmentComponent& component) {
-  PersonMasks& shared = Shared();
+void SegmentDestroy(runtime::Runtime& runtime, SegmentComponent& component) {
+  PersonMasks& shared = Shared(runtime);
   const std::string& path = component.GetContentPath();
   std::erase_if(shared.recorded, [&](const auto& e) { return e.first == path; });
   shared.current.reset();
@@ -170,19 +170,21 @@ void SegmentDestroy(SegmentComponent& component) {
   }
 }
 
-value::Value SharedPersonMask::Current() {
-  return Shared().current ? value::Value(Shared().current) : value::Value();
+value::Value SharedPersonMask::Current(runtime::Runtime& runtime) {
+  const PersonMasks& shared = Shared(runtime);
+  return shared.current ? value::Value(shared.current) : value::Value();
 }
 
-std::vector<std::string> SharedPersonMask::Recorded() {
+std::vector<std::string> SharedPersonMask::Recorded(runtime::Runtime& runtime) {
   std::vector<std::string> paths;
-  for (const auto& [path, mask] : Shared().recorded) paths.push_back(path);
+  for (const auto& [path, mask] : Shared(runtime).recorded) paths.push_back(path);
   return paths;
 }
 
-void SharedPersonMask::Reset() {
-  Shared().recorded.clear();
-  Shared().current.reset();
+void SharedPersonMask::Reset(runtime::Runtime& runtime) {
+  PersonMasks& shared = Shared(runtime);
+  shared.recorded.clear();
+  shared.current.reset();
 }
 
 namespace {
@@ -190,8 +192,8 @@ namespace {
 // Awake of that class alone (extension: the wrapper's name, installed once): the Awake in force for
 // the class runs first, then the wrapper publishes, once per wake (the engine's Start runs Awake
 // again on a component awake already).
-template <class T>
-void InstallAwake(value::ClassTable& classes, std::string_view wrapper, void (*publish)(T&)) {
+template <class T, class Publish>
+void InstallAwake(value::ClassTable& classes, std::string_view wrapper, Publish publish) {
   classes.InstallOperation(
       wrapper, T::Type(), std::string(kAwakeOperation), [&classes, publish](Operation kept) {
         return value::BindOperation<T>(
@@ -209,38 +211,45 @@ void InstallAwake(value::ClassTable& classes, std::string_view wrapper, void (*p
 
 }  // namespace
 
-void InstallStyleTransferWrapper(value::ClassTable& classes) {
-  InstallAwake<vision::StyleTransferComponent>(classes, "styletransfer_component", &StyleTransferAwake);
+void InstallStyleTransferWrapper(runtime::Runtime& runtime) {
+  InstallAwake<vision::StyleTransferComponent>(runtime.Get<value::ClassTable>(), "styletransfer_component",
+                                               &StyleTransferAwake);
 }
 
-void InstallFablonWrapper(value::ClassTable& classes) {
-  InstallAwake<vision::FablonTransferComponent>(classes, "fablon_component", &FablonTransferAwake);
+void InstallFablonWrapper(runtime::Runtime& runtime) {
+  InstallAwake<vision::FablonTransferComponent>(runtime.Get<value::ClassTable>(), "fablon_component",
+                                                &FablonTransferAwake);
 }
 
-void InstallAIMorphWrapper(value::ClassTable& classes) {
-  InstallAwake<vision::AIMorphComponent>(classes, "aimorph_component", &AIMorphAwake);
+void InstallAIMorphWrapper(runtime::Runtime& runtime) {
+  InstallAwake<vision::AIMorphComponent>(runtime.Get<value::ClassTable>(), "aimorph_component",
+                                         &AIMorphAwake);
 }
 
-void InstallAIFaceWrapper(value::ClassTable& classes) {
+void InstallAIFaceWrapper(runtime::Runtime& runtime) {
   // Enhance wraps the wrapper's Awake: native Awake, the wake-time pushes, then the enrolment.
-  InstallAwake<AIFaceTransferComponent>(classes, "aiface_component", &AIFaceAwake);
-  components::EnhanceWithUpdate<AIFaceTransferComponent>(classes, &AIFaceUpdate);
+  InstallAwake<AIFaceTransferComponent>(runtime.Get<value::ClassTable>(), "aiface_component", &AIFaceAwake);
+  components::EnhanceWithUpdate<AIFaceTransferComponent>(runtime.Get<components::HookRegistry>(),
+                                                         &AIFaceUpdate);
 }
 
-void InstallGPUSegmentWrapper(value::ClassTable& classes) {
-  components::EnhanceWithUpdate<GPUSegmentComponent>(classes, &GPUSegmentUpdate);
+void InstallGPUSegmentWrapper(runtime::Runtime& runtime) {
+  components::EnhanceWithUpdate<GPUSegmentComponent>(runtime.Get<components::HookRegistry>(),
+                                                     &GPUSegmentUpdate);
 }
 
-void InstallSegmentWrapper(value::ClassTable& classes) {
-  InstallAwake<SegmentComponent>(classes, "segment_component", &SegmentAwake);
+void InstallSegmentWrapper(runtime::Runtime& runtime) {
+  value::ClassTable& classes = runtime.Get<value::ClassTable>();
+  InstallAwake<SegmentComponent>(classes, "segment_component",
+                                 [&runtime](SegmentComponent& c) { SegmentAwake(runtime, c); });
   // Destroy of that class alone: the shared mask is re-chosen before the Destroy in force releases
   // the component's mask; a component destroyed already does no work here again.
   classes.InstallOperation("segment_component", SegmentComponent::Type(), std::string(kDestroyOperation),
-                           [&classes](Operation kept) {
+                           [&classes, &runtime](Operation kept) {
                              return value::BindOperation<SegmentComponent>(
                                  classes, SegmentComponent::Type().name(), std::string(kDestroyOperation),
-                                 [kept](const std::shared_ptr<SegmentComponent>& self) {
-                                   if (!self->isDestroyed()) SegmentDestroy(*self);
+                                 [&runtime, kept](const std::shared_ptr<SegmentComponent>& self) {
+                                   if (!self->isDestroyed()) SegmentDestroy(runtime, *self);
                                    if (kept)
                                      kept->body({value::Value(self)});
                                    else

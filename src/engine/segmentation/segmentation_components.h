@@ -21,6 +21,7 @@
 
 #include "platform/vision/segment_components.h"
 #include "platform/vision/style_components.h"
+#include "runtime/runtime_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::engine {
@@ -37,22 +38,23 @@ void AIFaceUpdate(vision::AIFaceTransferComponent& component);
 // Publishes the mask under its face-part prefix and face id; nothing without a mask or for a type
 // outside the face-part table.
 void GPUSegmentUpdate(vision::GPUSegmentComponent& component);
-void SegmentAwake(vision::SegmentComponent& component);
-void SegmentDestroy(vision::SegmentComponent& component);
+// The person masks are the runtime's (the one that installed the wrapper).
+void SegmentAwake(runtime::Runtime& runtime, vision::SegmentComponent& component);
+void SegmentDestroy(runtime::Runtime& runtime, vision::SegmentComponent& component);
 
 // The face-part name prefix of a GPU segmentation type, or empty.
 std::string_view GPUSegmentPrefix(int type);
 // The style (1 to 15) an AI face type selects, or 0.
 int AIFaceStyle(int type);
 
-// The shared person mask, as the segmentation wrapper keeps it.
+// The shared person mask of a runtime, as the segmentation wrapper keeps it.
 struct SharedPersonMask {
   // The mask published under "DEVICE_SEGMENT" by the wrapper, or absent.
-  static value::Value Current();
+  static value::Value Current(runtime::Runtime& runtime);
   // The content paths with a recorded mask, in waking order.
-  static std::vector<std::string> Recorded();
+  static std::vector<std::string> Recorded(runtime::Runtime& runtime);
   // Forgets the masks (tests start afresh; the engine's reset does not touch it).
-  static void Reset();
+  static void Reset(runtime::Runtime& runtime);
 };
 
 // The six wrappers, each installed on its own class in its place of the component wrappers' load
@@ -60,11 +62,11 @@ struct SharedPersonMask {
 // the layer's class extensions; the per-update steps of the AI face and GPU segmentation components
 // are enrolled with the component hook registry (Enhance), so they run in the registry's pass of
 // their scene's update. Installing again changes nothing but the registry's hooks.
-void InstallSegmentWrapper(value::ClassTable& classes);
-void InstallStyleTransferWrapper(value::ClassTable& classes);
-void InstallFablonWrapper(value::ClassTable& classes);
-void InstallAIFaceWrapper(value::ClassTable& classes);
-void InstallGPUSegmentWrapper(value::ClassTable& classes);
-void InstallAIMorphWrapper(value::ClassTable& classes);
+void InstallSegmentWrapper(runtime::Runtime& runtime);
+void InstallStyleTransferWrapper(runtime::Runtime& runtime);
+void InstallFablonWrapper(runtime::Runtime& runtime);
+void InstallAIFaceWrapper(runtime::Runtime& runtime);
+void InstallGPUSegmentWrapper(runtime::Runtime& runtime);
+void InstallAIMorphWrapper(runtime::Runtime& runtime);
 
 }  // namespace glimmora::engine

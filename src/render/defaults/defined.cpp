@@ -11,10 +11,10 @@ using value::Value;
 
 namespace {
 
-value::TablePtr Make() {
+value::TablePtr Make(runtime::Runtime& runtime) {
   auto t = value::Table::Make();
   // The engine layer's keys first; this record's own values then override the shared ones.
-  for (const auto& [k, v] : *engine::defined()) t->rawset(k, v);
+  for (const auto& [k, v] : *engine::defined(runtime)) t->rawset(k, v);
   auto text = [&](const char* key, const char* value) { t->rawset(key, Value(value)); };
   text("default_scene_name", "glimmoraScene");
   t->rawset("queue_camera_count", Int(35));
@@ -39,7 +39,7 @@ value::TablePtr Make() {
 
 const value::TablePtr& defiend(runtime::Runtime& runtime) {
   static const char key = 0;
-  return runtime.Local<value::TablePtr>(&key, [] { return Make(); });
+  return runtime.Local<value::TablePtr>(&key, [&runtime] { return Make(runtime); });
 }
 
 const value::TablePtr& defiend() {

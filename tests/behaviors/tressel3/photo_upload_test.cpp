@@ -73,7 +73,7 @@ class PhotoUploads : public ::testing::Test {
   void TearDown() override {
     Centre().SetOnRequest(nullptr);
     core::SetFlag(core::kEditorFlag, value::Value());
-    engine::DeviceResource::Reset();
+    engine::DeviceResource::Reset(runtime::Current());
     Engine().GetSceneManager().DeleteScene(scene);
   }
   static tamrixcore::Engine& Engine() { return runtime::Current().Get<tamrixcore::Engine>(); }
@@ -289,7 +289,7 @@ TEST_F(PhotoUploads, TheLastPictureIsCachedAtDestroyAndShownAtTheNextAwake) {
   EXPECT_FALSE(Centre().HasTransaction(id)) << "the request is cleared";
   const std::string key = dir.path().string() + "/";
   EXPECT_EQ(Cache().GetStickerTexCache(key), std::vector<std::string>{picked});
-  engine::DeviceResource::Reset();
+  engine::DeviceResource::Reset(runtime::Current());
 
   // The next load of the same folder: shown at once, the cache entry cleared, the event owed.
   auto again = Upload();

@@ -52,7 +52,7 @@ class ScreenImages : public ::testing::Test {
   }
   void TearDown() override {
     core::SetFlag(core::kEditorFlag, value::Value());
-    if (published) engine::DeviceResource::Reset();
+    if (published) engine::DeviceResource::Reset(runtime::Current());
     Engine().GetFramework().SetResolution(resolution);
     for (const tamrixcore::ScenePtr& s : extra) Engine().GetSceneManager().DeleteScene(s);
     Engine().GetSceneManager().DeleteScene(scene);

@@ -82,7 +82,7 @@ class AnimationEventNodes : public testing::EngineNodeFixture {
       animation->Clock().Advance(10.0);
     }
     ASSERT_EQ(animation->GetAnimationStatus(), state);
-    engine::components::AnimationUpdate(*animation);
+    engine::components::AnimationUpdate(runtime::Current(), *animation);
   }
   // How many times each key's chain ran since the last call (the log is cleared).
   std::map<std::string, int> Runs() {
@@ -160,7 +160,7 @@ TEST_F(AnimationEventNodes, AFrameTriggerRunsOnArrivalOrOnEveryUpdateSpentOnItsF
   animation->Play();
   for (double frame : {11.0, 12.0, 12.0, 13.0, 12.0}) {
     animation->Reset(frame);
-    engine::components::AnimationUpdate(*animation);
+    engine::components::AnimationUpdate(runtime::Current(), *animation);
   }
   EXPECT_EQ(Runs(), (std::map<std::string, int>{{"twelve", 2}, {"twelve always", 3}}));
 }
@@ -176,7 +176,7 @@ TEST_F(AnimationEventNodes, AFrameAnimationEndRunsOncePerArrival) {
     if (state != tamrixcore::AS_STOP) entity->Clock().Play();
     if (state == tamrixcore::AS_DONE) entity->Clock().Advance(10.0);
     ASSERT_EQ(entity->GetAnimationStatus(), state);
-    engine::components::FrameAnimationUpdate(*frames);
+    engine::components::FrameAnimationUpdate(runtime::Current(), *frames);
   };
   using tamrixcore::AS_DONE, tamrixcore::AS_PLAYING, tamrixcore::AS_STOP;
   for (AnimationState s : {AS_STOP, AS_STOP, AS_PLAYING, AS_DONE, AS_DONE, AS_PLAYING, AS_DONE}) step(s);
@@ -191,7 +191,7 @@ TEST_F(AnimationEventNodes, TheNewContentResetMakesTheNextEventAnEdgeAndTheOldOn
   ResetContentOld(host);
   Update(tamrixcore::AS_STOP);
   EXPECT_EQ(Runs()["stop"], 0);
-  ResetContentNew(host);
+  ResetContentNew(runtime::Current(), host);
   Update(tamrixcore::AS_STOP);
   Update(tamrixcore::AS_STOP);
   EXPECT_EQ(Runs()["stop"], 1);

@@ -85,7 +85,7 @@ class ClassifierEventNodes : public testing::ComponentEventTest {
   // One frame of the classifier: the persons' actions, then its hook.
   void Frame(std::vector<ClassifyComponent::Person> persons) {
     classify->SetResult(std::move(persons));
-    engine::components::ClassifyUpdate(*classify);
+    engine::components::ClassifyUpdate(runtime::Current(), *classify);
   }
   static std::string Text(const Value& v) { return value::ToText(v); }
   static std::string Person(std::int64_t id) { return Text(value::Int(id)); }

@@ -52,7 +52,7 @@ class CollisionNodes : public testing::EngineNodeGraph {
     std::vector<std::shared_ptr<CollisionInfo>> contacts;
     for (const auto& other : others) contacts.push_back(std::make_shared<CollisionInfo>(other, Points(y)));
     body->SetCollisionInfo(std::move(contacts));
-    engine::components::RigidBodyUpdate(*body);
+    engine::components::RigidBodyUpdate(runtime::Current(), *body);
   }
   // Each event node (unlinked: the host's body) with a trace after it, tagged by its key.
   GraphDescription AllEvents(const std::string& pattern = "") {

@@ -74,7 +74,7 @@ class PresenceEventNodes : public testing::ComponentEventTest {
     value::TablePtr result = value::Table::Make();
     result->rawset(value::Int(CatFaceComponent::cvCatface), Value(list));
     cat->SetResult(faces > 0 ? Value(result) : Value());
-    engine::components::CatFaceUpdate(*cat);
+    engine::components::CatFaceUpdate(runtime::Current(), *cat);
   }
   static std::string Yes() { return value::ToText(value::Bool(true)); }
   static std::string No() { return value::ToText(value::Bool(false)); }
@@ -92,21 +92,21 @@ TEST_F(PresenceEventNodes, APlacedPlaneTriggersEveryFrameOrOnceWithEdgeAndLosing
   testing::BuiltNodes nodes = Started(d, present);
 
   plane->SetPlane(true, ARPlaneComponent::arVerticalObject);
-  engine::components::ARPlaneUpdate(*plane);
+  engine::components::ARPlaneUpdate(runtime::Current(), *plane);
   EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("every.OnTrigger", Yes()),
                                                 TraceLine("edge.OnTrigger", Yes())}));
-  engine::components::ARPlaneUpdate(*plane);
+  engine::components::ARPlaneUpdate(runtime::Current(), *plane);
   EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("every.OnTrigger", Yes())}));
 
   plane->SetPlane(false);
-  engine::components::ARPlaneUpdate(*plane);
+  engine::components::ARPlaneUpdate(runtime::Current(), *plane);
   EXPECT_TRUE(Traces().empty()) << "no event when the plane is gone";
   EXPECT_EQ(nodes.at("every")->GetOutputByIndex(1), value::Bool(true)) << "the last event's answer stays";
 
   // A placed plane of no kind is an absent one: each node that saw a plane releases once.
   plane->SetPlane(true, ARPlaneComponent::arUnknownType);
-  engine::components::ARPlaneUpdate(*plane);
-  engine::components::ARPlaneUpdate(*plane);
+  engine::components::ARPlaneUpdate(runtime::Current(), *plane);
+  engine::components::ARPlaneUpdate(runtime::Current(), *plane);
   EXPECT_EQ(Traces(), (std::vector<std::string>{TraceLine("every.OnRelease", No()),
                                                 TraceLine("edge.OnRelease", No())}));
 }

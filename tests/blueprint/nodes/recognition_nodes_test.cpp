@@ -93,7 +93,7 @@ class RecognitionEventNodes : public testing::SceneHostTest {
   // One frame of the component: its results, then its update hook. The traces it caused, sorted.
   std::vector<std::string> Step(const Value& results) {
     face->SetResult(results);
-    engine::components::RecognitionUpdate(*face);
+    engine::components::RecognitionUpdate(runtime::Current(), *face);
     std::vector<std::string> lines = testing::TakeTraceLines(log);
     std::sort(lines.begin(), lines.end());
     return lines;

@@ -297,7 +297,9 @@ TEST_F(NativeTypeHooks, MaterialsAreReadByTheirVersion) {
   source->push(Value(Map({{"Path", Value("comm:documents/material/flatcolor.material")}})));
   auto parameters = Map({{"Alpha", value::Num(0.5)}});
   std::vector<std::pair<Value, std::string>> saved;
-  EditorMaterialSaver() = [&saved](const Value& m, const std::string& path) { saved.emplace_back(m, path); };
+  EditorMaterialSaver(runtime::Current()) = [&saved](const Value& m, const std::string& path) {
+    saved.emplace_back(m, path);
+  };
 
   for (bool editor : {false, true}) {
     SCOPED_TRACE(editor);
@@ -400,9 +402,13 @@ TEST_F(NativeTypeHooks, ScriptInstancesAreInsertedWithTheirUniqueKeysAndLoadedBy
 
 TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   std::vector<std::string> rendered, read;
-  auto saved = SceneNodeClasses();
-  SceneNodeClasses().renderText = [&rendered](const NodePtr& n) { rendered.push_back(n->GetName()); };
-  SceneNodeClasses().readUVInfo = [&read](const NodePtr& n) { read.push_back(n->GetName()); };
+  auto saved = SceneNodeClasses(runtime::Current());
+  SceneNodeClasses(runtime::Current()).renderText = [&rendered](const NodePtr& n) {
+    rendered.push_back(n->GetName());
+  };
+  SceneNodeClasses(runtime::Current()).readUVInfo = [&read](const NodePtr& n) {
+    read.push_back(n->GetName());
+  };
   auto text = std::static_pointer_cast<TextNode>(scene->CreateNode(CT_TEXT_NODE));
   Fill(Value(text), Map({{"Name", Value("plain")},
                          {"Text", Value("hi")},
@@ -414,7 +420,7 @@ TEST_F(NativeTypeHooks, TextNodesMakeTheirResourceAndGlyphsOnceFilled) {
   auto sdf = std::static_pointer_cast<SDFTextNode>(scene->CreateNode(CT_SDF_TEXT_NODE));
   auto render = std::static_pointer_cast<RenderComponent>(sdf->CreateComponent(CT_RENDER));
   Fill(Value(sdf), Map({{"Name", Value("sdf")}, {"PicturePath", Value("comm:fonts/atlas.png")}}));
-  SceneNodeClasses() = saved;
+  SceneNodeClasses(runtime::Current()) = saved;
   EXPECT_EQ(rendered, (std::vector<std::string>{"plain", "sdf"}));
   EXPECT_EQ(read, (std::vector<std::string>{"sdf"}));
   const int slot =

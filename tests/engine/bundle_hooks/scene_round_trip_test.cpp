@@ -330,7 +330,7 @@ TEST_F(SceneRoundTrip, CamerasKeepTheirProjectionAndRendersTheirMeshFile) {
 // when it is asked, also when a stage redirects the layer-input name to its own and pushes there after
 // the scene was read.
 TEST_F(SceneRoundTrip, AnOldFormMaterialTakesItsInputTexturesByRegisteredName) {
-  DeviceResource::Reset();
+  DeviceResource::Reset(runtime::Current());
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("inputs");
   NodePtr lens = scene->CreateNode(CT_NODE);
   lens->SetName("lens");
@@ -387,7 +387,7 @@ TEST_F(SceneRoundTrip, AnOldFormMaterialTakesItsInputTexturesByRegisteredName) {
   EXPECT_EQ(mask->Resolve(), hair);
   runtime::Current().Get<Engine>().GetResourceSystem().ResourcekeyRedirect("LAST_QUEUE_TEXTURE",
                                                                            "LAST_QUEUE_TEXTURE");
-  DeviceResource::Reset();
+  DeviceResource::Reset(runtime::Current());
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ constexpr tamrixcore::LayerMask kPassLayer = 1ull << 20;
 class ColourSpace : public ::testing::Test {
  protected:
   ScenePtr NewScene() { return runtime::Current().Get<Engine>().GetSceneManager().CreateScene("colour"); }
-  static ScenePtr DefaultScene() {
-    return runtime::Current().Get<SceneManagerExtension>().GetSceneByType(kConverterSceneType);
-  }
+  static SceneManagerExtension& Scenes() { return runtime::Current().Get<SceneManagerExtension>(); }
+  static ScenePtr DefaultScene() { return Scenes().GetSceneByType(kConverterSceneType); }
   static bool Alive(const ScenePtr& scene) { return scene && !scene->isReleased(); }
   static std::shared_ptr<CameraComponent> CameraOf(const ColourSpaceConverter& c) {
     return c.sRGB_Transfer()->cameraNode->GetComponentAs<CameraComponent>(tamrixcore::CT_CAMERA);
@@ -42,7 +41,7 @@ class ColourSpace : public ::testing::Test {
 
 TEST_F(ColourSpace, APassIsACameraAndAQuadMeetingOnTheCallersLayer) {
   ScenePtr scene = NewScene();
-  ColourSpaceConverter converter;
+  ColourSpaceConverter converter(Scenes());
   LogCapture log;
   converter.Initialize_sRGB_Transfer(scene, value::Bool(true), {64, 32}, kPassLayer);
   ASSERT_TRUE(converter.sRGB_Transfer());
@@ -70,7 +69,7 @@ TEST_F(ColourSpace, APassIsACameraAndAQuadMeetingOnTheCallersLayer) {
 TEST_F(ColourSpace, OnlyTrueChoosesTheSRGBToLinearMaterial) {
   for (const value::Value& choice : {value::Value(), value::Bool(false), value::Int(1), value::Bool(true)}) {
     SCOPED_TRACE(value::ToText(choice));
-    ColourSpaceConverter converter;
+    ColourSpaceConverter converter(Scenes());
     converter.Initialize_sRGB_Transfer(NewScene(), choice, {8, 8}, kPassLayer);
     ASSERT_TRUE(converter.sRGB_Transfer());
     EXPECT_EQ(RenderOf(converter)->GetMaterial(1)->GetPath(),
@@ -80,7 +79,7 @@ TEST_F(ColourSpace, OnlyTrueChoosesTheSRGBToLinearMaterial) {
 
 TEST_F(ColourSpace, ACompletePassKeepsItsFirstSizeAndAReleasedOneIsBuiltAnew) {
   ScenePtr scene = NewScene();
-  ColourSpaceConverter converter;
+  ColourSpaceConverter converter(Scenes());
   converter.Initialize_sRGB_Transfer(scene, value::Bool(true), {64, 32}, kPassLayer);
   const NodePtr firstCamera = converter.sRGB_Transfer()->cameraNode;
   converter.Initialize_sRGB_Transfer(scene, value::Bool(false), {16, 16}, kPassLayer);
@@ -94,7 +93,7 @@ TEST_F(ColourSpace, ACompletePassKeepsItsFirstSizeAndAReleasedOneIsBuiltAnew) {
 }
 
 TEST_F(ColourSpace, TheConverterDeletesOnlyADefaultSceneItCreatedAndOnlyOnce) {
-  ColourSpaceConverter converter;
+  ColourSpaceConverter converter(Scenes());
   converter.Initialize_sRGB_Transfer(nullptr, {}, {8, 8}, kPassLayer);
   ScenePtr made = DefaultScene();
   ASSERT_TRUE(Alive(made));
@@ -108,7 +107,7 @@ TEST_F(ColourSpace, TheConverterDeletesOnlyADefaultSceneItCreatedAndOnlyOnce) {
   ScenePtr existing = runtime::Current().Get<SceneManagerExtension>().CreateSceneByType(kConverterSceneType);
   converter.Delete_sRGB_Transfer();
   EXPECT_TRUE(Alive(existing)) << "a second delete deletes nothing";
-  ColourSpaceConverter other;
+  ColourSpaceConverter other(Scenes());
   other.Initialize_sRGB_Transfer(nullptr, {}, {8, 8}, kPassLayer);
   EXPECT_EQ(other.Scene(), existing);
   EXPECT_FALSE(other.IsCreated());
@@ -119,7 +118,7 @@ TEST_F(ColourSpace, TheConverterDeletesOnlyADefaultSceneItCreatedAndOnlyOnce) {
 }
 
 TEST_F(ColourSpace, WithoutAPassTheOperationsChangeNothing) {
-  ColourSpaceConverter converter;
+  ColourSpaceConverter converter(Scenes());
   LogCapture log;
   converter.SetCamTexEntity(std::make_shared<tamrixcore::TextureEntity>());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "fail to get quadNode of converter."));
@@ -130,7 +129,7 @@ TEST_F(ColourSpace, WithoutAPassTheOperationsChangeNothing) {
 }
 
 TEST_F(ColourSpace, DeactivateAndActivateSwitchBothNodes) {
-  ColourSpaceConverter converter;
+  ColourSpaceConverter converter(Scenes());
   converter.Initialize_sRGB_Transfer(NewScene(), value::Bool(true), {8, 8}, kPassLayer);
   const SRGBTransferPass& pass = *converter.sRGB_Transfer();
   converter.Deactivate();
@@ -173,7 +172,7 @@ class ColourSpaceOnGpu : public ColourSpace {
         maths::vector2(static_cast<float>(width), 1.0f), pixels));
     source->SetWrap(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE);
     EXPECT_TRUE(source->CreateResource());
-    ColourSpaceConverter converter;
+    ColourSpaceConverter converter(Scenes());
     converter.Initialize_sRGB_Transfer(NewScene(), value::Bool(toLinear), {static_cast<float>(width), 1.0f},
                                        kPassLayer);
     converter.SetCamTexEntity(source);

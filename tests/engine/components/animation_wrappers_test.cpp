@@ -9,6 +9,8 @@
 #include "platform/tamrixcore/frame_animation_component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::engine::components {
 namespace {
@@ -65,6 +67,30 @@ TEST_F(KeyFrame, OnlyPlayListenedEdgesOnceAndAgainAfterEnding) {
   EXPECT_EQ(Field(listener.Of(kPlay)[0], "aniName"), Value("walk.anim"));
 }
 
+// The hook and its bookkeeping belong to the runtime that installed the wrapper: run by that
+// runtime's registry while another runtime is current, it pushes on its own runtime's bus, and only
+// a ResetCached in its own runtime forgets its flags.
+TEST_F(KeyFrame, TheHookPushesOnTheBusOfItsOwnRuntimeWhileAnotherIsCurrent) {
+  runtime::Runtime& first = runtime::Current();
+  listener.Listen(path, kPlay);
+  anim->Play();
+  {
+    glimmora::testing::TestRuntime second;  // current from here on
+    InstallComponentWrappers(*second);
+    Listener elsewhere;
+    elsewhere.Listen(path, kPlay);
+    first.Get<HookRegistry>().Update(world.scene, 1.0 / 30.0);
+    first.Get<HookRegistry>().Update(world.scene, 1.0 / 30.0);
+    ResetCached(*second, *anim);  // the other runtime's bookkeeping: the flags stay
+    first.Get<HookRegistry>().Update(world.scene, 1.0 / 30.0);
+    EXPECT_TRUE(ResetCached(first, *anim));
+    first.Get<HookRegistry>().Update(world.scene, 1.0 / 30.0);
+    EXPECT_TRUE(elsewhere.heard.empty()) << "the current runtime's bus hears nothing";
+  }
+  EXPECT_EQ(Edges(listener.Of(kPlay)), (std::vector<bool>{true, false, false, true}))
+      << "its own runtime's listener hears every update; its own reset makes the next one an edge";
+}
+
 TEST_F(KeyFrame, ListeningToSeveralStatesKeepsEachStatesEdges) {
   listener.Listen(path, kPlay);
   listener.Listen(path, kEnd);
@@ -118,7 +144,7 @@ TEST_F(KeyFrame, FlagsStayWhileNobodyListensAndResetCachedClearsThem) {
   listener.Listen(path, kPlay);
   Frame(AS_PLAYING);
   EXPECT_EQ(Edges(listener.Of(kPlay)), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(ResetCached(*anim));
+  EXPECT_TRUE(ResetCached(runtime::Current(), *anim));
   Frame(AS_PLAYING);
   EXPECT_EQ(Edges(listener.Of(kPlay)), (std::vector<bool>{true, false, true}));
   anim->Destroy();  // forgets too, then destroys

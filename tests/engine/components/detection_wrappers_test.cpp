@@ -200,7 +200,7 @@ TEST_F(Recognition, DestroyAndResetCachedForgetTheLastUpdate) {
   listener.Listen(path, kFace);
   rec->SetResult(Result({{kFace, {Numbers(434)}}}));
   world.Frame();
-  EXPECT_TRUE(ResetCached(*rec));
+  EXPECT_TRUE(ResetCached(runtime::Current(), *rec));
   rec->SetResult(Value());
   world.Frame();
   EXPECT_EQ(listener.Of(kFace).size(), 1u);  // no release: the entry was forgotten
@@ -397,7 +397,7 @@ TEST_F(Classify, ResetCachedMakesTheNextUpdateAnEdge) {
   listener.Listen(cls->GetContentPath(), palm);
   cls->SetResult({{Action(1 << 9)}});
   world.Frame();
-  ResetCached(*cls);
+  ResetCached(runtime::Current(), *cls);
   world.Frame();
   ASSERT_EQ(listener.Of(palm).size(), 2u);
   EXPECT_TRUE(Flag(listener.Of(palm)[1], "isEdge"));

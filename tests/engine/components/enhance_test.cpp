@@ -225,14 +225,14 @@ TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
                            "AIFaceTransferComponent", "GPUSegmentComponent", "CatFaceComponent",
                            "ARPlaneComponent",        "AIMorphComponent"};
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].className, classes[i]) << i;
-  HookRegistry& first = InstallComponentWrappers();
+  HookRegistry& first = InstallComponentWrappers(runtime::Current());
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(AnimationComponent::Type(), "Awake"),
             std::optional<std::string>(kEnhanceExtension));
   const int installs = runtime::Current().Get<value::ClassTable>().InstallCount();
-  HookRegistry& second = InstallComponentWrappers();  // installs nothing more
+  HookRegistry& second = InstallComponentWrappers(runtime::Current());  // installs nothing more
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().InstallCount(), installs);
   EXPECT_EQ(&first, &second);
-  EXPECT_TRUE(ComponentWrappersInstalled());
+  EXPECT_TRUE(ComponentWrappersInstalled(runtime::Current()));
   // The replacement was not wrapped again: waking a component enrols it once.
   ScenePtr scene = Scene::Make("once");
   scene->CreateNode(CT_NODE)->CreateComponent(CT_ANIMATION);

@@ -73,7 +73,7 @@ inline bool Flag(const value::Value& record, const char* name) {
 // A scene with one node, the wrappers installed and the bus empty.
 struct World {
   World() {
-    InstallComponentWrappers();
+    InstallComponentWrappers(runtime::Current());
     scene = Scene::Make("components");
     node = scene->CreateNode(CT_NODE);
   }

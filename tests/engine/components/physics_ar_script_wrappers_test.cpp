@@ -146,7 +146,7 @@ TEST_F(RigidBody, ResetCachedMakesContactsBeginAgain) {
   listener.Listen(path, kBegin);
   Touch({others[0]});
   world.Frame();
-  EXPECT_TRUE(ResetCached(*body));
+  EXPECT_TRUE(ResetCached(runtime::Current(), *body));
   world.Frame();
   EXPECT_EQ(listener.Of(kBegin).size(), 2u);
 }
@@ -165,7 +165,7 @@ TEST(ARPlane, HasPlaneWithItsTypeWhilePlaced) {
   world.Frame();
   ASSERT_EQ(listener.Of(hasPlane).size(), 2u);
   EXPECT_EQ(listener.Of(hasPlane)[0], value::Int(vision::ARPlaneComponent::arHorizontalObject));
-  EXPECT_FALSE(ResetCached(*plane));  // the AR plane keeps no bookkeeping
+  EXPECT_FALSE(ResetCached(runtime::Current(), *plane));  // the AR plane keeps no bookkeeping
   EXPECT_FALSE(HasOperation(Value(plane), "ResetCached"));
 }
 

@@ -79,24 +79,24 @@ TEST(PropertyPaths, ReadAndWriteByPathIncludingListPositions) {
       Record({{"flags", Value(flags)},
               {"aniEntityArray", Value(List({Value(Record({{"Play", Bool(false)}})), Value(second)}))}}));
 
-  EXPECT_EQ(GetScriptPropValue(content, "flags=>2"), Bool(false));
-  EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Play"), Bool(true));
-  EXPECT_EQ(GetScriptPropValue(content, ""), content);
-  EXPECT_TRUE(GetScriptPropValue(content, "flags=>3").isAbsent());
-  EXPECT_TRUE(GetScriptPropValue(content, "missing").isAbsent());
+  EXPECT_EQ(GetScriptPropValue(glimmora::testing::Classes(), content, "flags=>2"), Bool(false));
+  EXPECT_EQ(GetScriptPropValue(glimmora::testing::Classes(), content, "aniEntityArray=>2=>Play"), Bool(true));
+  EXPECT_EQ(GetScriptPropValue(glimmora::testing::Classes(), content, ""), content);
+  EXPECT_TRUE(GetScriptPropValue(glimmora::testing::Classes(), content, "flags=>3").isAbsent());
+  EXPECT_TRUE(GetScriptPropValue(glimmora::testing::Classes(), content, "missing").isAbsent());
 
-  SetScriptPropValue(content, "aniEntityArray=>2=>Play", Bool(false));
+  SetScriptPropValue(glimmora::testing::Classes(), content, "aniEntityArray=>2=>Play", Bool(false));
   EXPECT_EQ(second->rawget("Play"), Bool(false));
   // The last key is a list position: the write goes into the list, where the read finds it.
-  SetScriptPropValue(content, "flags=>2", Bool(true));
+  SetScriptPropValue(glimmora::testing::Classes(), content, "flags=>2", Bool(true));
   EXPECT_EQ(flags->rawget(2), Bool(true));
   EXPECT_EQ(flags->length(), 2);
   EXPECT_TRUE(flags->rawget("2").isAbsent());
-  EXPECT_EQ(GetScriptPropValue(content, "flags=>2"), Bool(true));
+  EXPECT_EQ(GetScriptPropValue(glimmora::testing::Classes(), content, "flags=>2"), Bool(true));
   // A member named by the text wins over the position.
   auto named = Record({{"2", Value("named")}});
   named->rawset(2, Value("position"));
-  SetScriptPropValue(Value(named), "2", Value("written"));
+  SetScriptPropValue(glimmora::testing::Classes(), Value(named), "2", Value("written"));
   EXPECT_EQ(named->rawget("2"), Value("written"));
   EXPECT_EQ(named->rawget(2), Value("position"));
 }
@@ -110,11 +110,12 @@ TEST(PropertyPaths, BrokenPathsFailTheCall) {
       {"a=b", "attempt to index a nil value (field 'b')"},
   };
   for (const auto& [path, text] : reads)
-    EXPECT_EQ(Raised([&] { GetScriptPropValue(content, path); }), text) << path;
+    EXPECT_EQ(Raised([&] { GetScriptPropValue(glimmora::testing::Classes(), content, path); }), text) << path;
   EXPECT_EQ(Texts(GetProperties(content, "boolean")), (std::vector<std::string>{"flags=>1", "a=b"}));
-  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "missing=>x", Bool(true)); }),
-            "attempt to index a nil value (field 'x')");
-  EXPECT_EQ(Raised([&] { SetScriptPropValue(content, "=>", Bool(true)); }),
+  EXPECT_EQ(
+      Raised([&] { SetScriptPropValue(glimmora::testing::Classes(), content, "missing=>x", Bool(true)); }),
+      "attempt to index a nil value (field 'x')");
+  EXPECT_EQ(Raised([&] { SetScriptPropValue(glimmora::testing::Classes(), content, "=>", Bool(true)); }),
             "SetScriptPropValue: the path '=>' names no member");
 }
 
@@ -144,11 +145,13 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
             (std::vector<std::string>{"aniEntityArray=>1=>autoShowHideRenders", "aniEntityArray=>1=>Loop",
                                       "aniEntityArray=>1=>AutoPlay", "aniEntityArray=>2=>autoShowHideRenders",
                                       "aniEntityArray=>2=>Loop", "aniEntityArray=>2=>AutoPlay", "Active"}));
-  EXPECT_EQ(GetScriptPropValue(content, "aniEntityArray=>2=>Loop"), Bool(second->Clock().Loop));
-  SetScriptPropValue(content, "aniEntityArray=>2=>autoShowHideRenders", Bool(true));
+  EXPECT_EQ(GetScriptPropValue(glimmora::testing::Classes(), content, "aniEntityArray=>2=>Loop"),
+            Bool(second->Clock().Loop));
+  SetScriptPropValue(glimmora::testing::Classes(), content, "aniEntityArray=>2=>autoShowHideRenders",
+                     Bool(true));
   EXPECT_TRUE(second->autoShowHideRenders);
   EXPECT_FALSE(first->autoShowHideRenders);
-  SetScriptPropValue(content, "Active", Bool(false));
+  SetScriptPropValue(glimmora::testing::Classes(), content, "Active", Bool(false));
   EXPECT_FALSE(frames->Active());
 
   // An entity whose members hold no boolean.
@@ -159,13 +162,14 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
   // A property that is only read (a particle component's emitter) is refused by name.
   corelib::LogCapture log;
   auto particles = scene->CreateNode(CT_NODE)->CreateComponent(CT_PARTICLE);
-  SetScriptPropValue(Value(std::static_pointer_cast<value::NativeObject>(particles)), "Emitter",
+  SetScriptPropValue(glimmora::testing::Classes(),
+                     Value(std::static_pointer_cast<value::NativeObject>(particles)), "Emitter",
                      Value(value::Table::Make()));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error,
                            "SetScriptPropValue: ParticleComponent has no writable property Emitter"));
 
   node->DeleteComponent(CT_FRAME_PLAYER);
-  EXPECT_EQ(Raised([&] { GetScriptPropValue(content, "Active"); }),
+  EXPECT_EQ(Raised([&] { GetScriptPropValue(glimmora::testing::Classes(), content, "Active"); }),
             "attempt to index a released engine object value (field 'Active')");
 }
 
@@ -206,8 +210,8 @@ TEST(PropertyPaths, TheStateTrackerWritesFlagsBackByPath) {
   // A plain record carrying the operations as fields: its members are every key.
   value::TablePtr object = value::Table::Make();
   object->rawset("GetProperties", Value(GetPropertiesFunction()));
-  object->rawset("GetScriptPropValue", Value(GetScriptPropValueFunction()));
-  object->rawset("SetScriptPropValue", Value(SetScriptPropValueFunction()));
+  object->rawset("GetScriptPropValue", Value(GetScriptPropValueFunction(glimmora::testing::Classes())));
+  object->rawset("SetScriptPropValue", Value(SetScriptPropValueFunction(glimmora::testing::Classes())));
   object->rawset("GetObjectID",
                  Value(value::MakeFunction("GetObjectID", [](const value::Values& args) -> value::Values {
                    return {Value(core::GetObjectID(value::Arg(args, 0).asTable().get()))};

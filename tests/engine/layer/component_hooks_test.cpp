@@ -95,7 +95,7 @@ class LayerHooks : public ::testing::Test {
 };
 
 TEST_F(LayerHooks, TheLayerInstallsTheWrappersAndSceneUpdateRunsTheHooksInOrder) {
-  EXPECT_TRUE(components::ComponentWrappersInstalled())
+  EXPECT_TRUE(components::ComponentWrappersInstalled(runtime::Current()))
       << "loading the layer installs the component wrappers";
   NodePtr node = scene->CreateNode(CT_NODE);
   ASSERT_TRUE(node->CreateComponent(kHooked));

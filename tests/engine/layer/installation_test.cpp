@@ -41,7 +41,7 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
       (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
                                 "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
-  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module()));
+  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module(runtime::Current())));
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Scene::Type(), "Update"),
             std::optional<std::string>("scene extension"));
 }
@@ -103,7 +103,8 @@ TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
   EXPECT_NO_THROW(tamrixengine());
   ASSERT_TRUE(bundles.FindFieldWriter("Layer"));
   ASSERT_TRUE(bundles.FindFieldWriter("LayerMask"));
-  EXPECT_NO_THROW(RegisterLayerFieldWriters()) << "once per process: a later call registers nothing";
+  EXPECT_NO_THROW(RegisterLayerFieldWriters(runtime::Current()))
+      << "once per process: a later call registers nothing";
 
   // A node written after the layer loaded stores its layer as the text of its digits.
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("field writers");
@@ -180,7 +181,7 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   runtime::RuntimeScope scope(rt);
   for (const runtime::Library* below : kLibrary.buildsOn) rt.Install(*below);
   EXPECT_THROW(tamrixengine(), std::logic_error) << "nothing installs the layer on a first ask";
-  SetNativeModuleAvailable("pnpestimates", false);
+  SetNativeModuleAvailable(runtime::Current(), "pnpestimates", false);
   rt.Install(kLibrary);
   EngineModule& module = tamrixcore();
   EXPECT_FALSE(module.isInstalled());
@@ -188,7 +189,7 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   EXPECT_THROW(tamrixengine(), std::logic_error);
   EXPECT_EQ(module.installedSteps().back(), "node extensions");
   const int installs = rt.Get<value::ClassTable>().InstallCount();
-  SetNativeModuleAvailable("pnpestimates", true);
+  SetNativeModuleAvailable(runtime::Current(), "pnpestimates", true);
   rt.Install(kLibrary);
   EXPECT_TRUE(module.isInstalled());
   EXPECT_TRUE(rt.IsInstalled("engine"));

@@ -32,13 +32,13 @@ class LayerFeatures : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
     tamrixcore::EngineTest::SetUp();
-    DeviceResource::Reset();
-    SharedPersonMask::Reset();
+    DeviceResource::Reset(runtime::Current());
+    SharedPersonMask::Reset(runtime::Current());
     tamrixengine();
   }
   void TearDown() override {
-    SharedPersonMask::Reset();
-    DeviceResource::Reset();
+    SharedPersonMask::Reset(runtime::Current());
+    DeviceResource::Reset(runtime::Current());
     tamrixcore::EngineTest::TearDown();
   }
   static TexturePtr Named(const std::string& name) {

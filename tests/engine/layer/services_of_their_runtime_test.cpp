@@ -81,8 +81,8 @@ TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn
   glimmora::testing::TestRuntime second;  // current from here on
   ASSERT_NE(&runtime::Current(), &first);
   tamrixengine();
-  SceneNodeClasses().spine = [](const ScenePtr&) { return Value("second's spine node"); };
-  SceneBundleReader() = nullptr;
+  SceneNodeClasses(runtime::Current()).spine = [](const ScenePtr&) { return Value("second's spine node"); };
+  SceneBundleReader(runtime::Current()) = nullptr;
 
   const value::ClassTable& classes = first.Get<value::ClassTable>();
   const value::Values spine = CallOperation(classes, Value(scene), "CreateSpineNode");
@@ -100,7 +100,7 @@ TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn
   push->body({Value(cache), Value("/sticker"), Value(maths::vector3(1, 2, 3))});
   EXPECT_TRUE(first.Get<tamrixcore::OrvelCache>().GetStickerPositionCache("/sticker"));
   EXPECT_FALSE(second->Get<tamrixcore::OrvelCache>().GetStickerPositionCache("/sticker"));
-  EXPECT_NE(OrvelCacheModule(), cache) << "each runtime has its own module";
+  EXPECT_NE(OrvelCacheModule(runtime::Current()), cache) << "each runtime has its own module";
 }
 
 // The loader of a runtime reads a record with the readers of its own runtime's bundle system.

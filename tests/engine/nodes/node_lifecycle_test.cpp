@@ -241,7 +241,8 @@ TEST_F(NodeLifecycle, DeleteComponentDestroysFirstAndAlwaysCallsTheEngine) {
   DeleteComponent(node, CT_AUDIO);  // a type the node lacks: nothing destroyed, no fault
   EXPECT_TRUE(calls.empty());
 
-  components::InstallComponentWrappers();  // the script component's Destroy destroys its instances
+  components::InstallComponentWrappers(
+      runtime::Current());  // the script component's Destroy destroys its instances
   AddProbe(node, "probe");
   DeleteComponent(node, CT_SCRIPT);
   EXPECT_EQ(Take(), (std::vector<std::string>{"probe Destroy"}))

@@ -109,7 +109,7 @@ TEST_F(ParticleActorTest, TheNineShaderSlotsAreRegisteredInOrder) {
                          "PARTICLE_GLOBAL_SCALE",
                          "PARTICLE_GLOBAL_ROTATION_MATRIX"};
   runtime::Current().Get<Engine>().Reset();
-  InstallParticleActor();
+  InstallParticleActor(runtime::Current());
   int previous = 0;
   for (const char* name : names) {
     const int slot = materials.FindParameterSlot(name);
@@ -163,7 +163,7 @@ TEST_F(ParticleActorTest, AStoredLayerAboveTwoToTheThirtyTwoSurvivesASaveAndALoa
   auto emitter = tamrixcore::CPUEmitter::MakeFreeStanding();
   auto attributes = value::Table::Make();
   attributes->set("Layer", Value("8589934593"));
-  FillStoredEmitter(Value(emitter), Value(attributes), Value());
+  FillStoredEmitter(runtime::Current().Get<value::ClassTable>(), Value(emitter), Value(attributes));
   EXPECT_EQ(emitter->Layer(), 8589934593ull);
 }
 

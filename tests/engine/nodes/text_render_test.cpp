@@ -135,10 +135,10 @@ TEST_F(TextNodes, TheFactoryLaysTheTextOutWithTheFontsGlyphsAndTexture) {
   EXPECT_EQ(texture, node->GetTextString()->GetTextureEntity());
 
   node->Text = "A B";
-  RenderTextOf(node);
+  RenderTextOf(SceneNodeClasses(runtime::Current()), node);
   EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 8u) << "the space adds no quad";
   node->Text = "";
-  RenderTextOf(node);
+  RenderTextOf(SceneNodeClasses(runtime::Current()), node);
   EXPECT_EQ(render->GetVertexStream()->GetVertexCount(), 0u);
 }
 
@@ -160,7 +160,7 @@ TEST_F(TextNodes, AnSDFNodeReadsItsGlyphTableFileAndLaysOutTheRecords) {
   auto node = std::dynamic_pointer_cast<SDFTextNode>(CreateSDFTextNode(scene, table, folder / "font.png"));
   ASSERT_TRUE(node);
   node->Text = "Hi";
-  RenderTextOf(node);
+  RenderTextOf(SceneNodeClasses(runtime::Current()), node);
   auto render = node->GetComponentAs<RenderComponent>(CT_RENDER);
   ASSERT_EQ(render->GetVertexStream()->GetVertexCount(), 8u);
   const auto* uv = render->GetVertexStream()->Find(ATTRIBUTE_COORDNATE0);
@@ -286,7 +286,7 @@ TEST_F(TextNodesOnGpu, ATextNodeReadFromABundleIsLaidOutWithItsMaterialAndDraws)
   ASSERT_TRUE(original);
   original->SetName("title");
   original->Text = "Hi";
-  RenderTextOf(original);
+  RenderTextOf(SceneNodeClasses(runtime::Current()), original);
   value::TablePtr memory =
       runtime::Current().Get<core::bundle::BundleSystem>().SerializeToMemoryTable(value::Value(stored));
   auto result = runtime::Current().Get<bundle_loading::BundleLoader>().DeserializeFromMemoryTable(

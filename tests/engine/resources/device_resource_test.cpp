@@ -9,6 +9,7 @@
 #include "platform/tamrixcore/metadata.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "runtime/runtime.h"
+#include "testing/runtime_per_test.h"
 #include "value/class_table.h"
 #include "value/error.h"
 
@@ -21,10 +22,10 @@ class DeviceResources : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
     tamrixcore::EngineTest::SetUp();
-    DeviceResource::Reset();
+    DeviceResource::Reset(runtime::Current());
   }
   void TearDown() override {
-    DeviceResource::Reset();
+    DeviceResource::Reset(runtime::Current());
     tamrixcore::EngineTest::TearDown();
   }
 
@@ -143,12 +144,29 @@ TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));
 }
 
+// A runtime's module reads the lists of that runtime, whichever runtime is current when a script
+// calls it.
+TEST_F(DeviceResources, TheModuleReadsItsOwnRuntimesListsWhileAnotherIsCurrent) {
+  runtime::Runtime& first = runtime::Current();
+  const value::TablePtr module = DeviceResource::Module(first);
+  TexturePtr photo = Pixels(1);
+  core::CallMethod(Value(module), "PushDeviceResource", {Value("PHOTO_UPLOAD1"), Value(photo)});
+  const Value textureType(first.Get<value::ClassTable>().GetRttiShared("TextureEntity"));
+
+  glimmora::testing::TestRuntime second;  // current from here on
+  const Value list = core::CallMethod(Value(module), "GetDeviceResources", {textureType}).at(0);
+  ASSERT_TRUE(list.isTable());
+  EXPECT_EQ(list.asTable()->rawget(1), Value("PHOTO_UPLOAD1"));
+  EXPECT_TRUE(DeviceResource::GetDeviceResources(*second, &TextureEntity::Type()).isAbsent());
+  EXPECT_NE(DeviceResource::Module(*second), module) << "each runtime has its own module";
+}
+
 TEST_F(DeviceResources, EachLayerStageSeesItsOwnInput) {
   TexturePtr layerInput = Named("LAST_QUEUE_TEXTURE");  // what a scene bundle's material refers to
   TexturePtr sticker = Pixels(1), filter = Pixels(2);
-  DeviceResource::PushLayerInput(DeviceResource::LAST_QUEUE_TEXTURE_STICKER, sticker);
+  DeviceResource::PushLayerInput(runtime::Current(), DeviceResource::LAST_QUEUE_TEXTURE_STICKER, sticker);
   EXPECT_EQ(layerInput->Resolve(), sticker);
-  DeviceResource::PushLayerInput(DeviceResource::LAST_QUEUE_TEXTURE_FILTER, filter);
+  DeviceResource::PushLayerInput(runtime::Current(), DeviceResource::LAST_QUEUE_TEXTURE_FILTER, filter);
   EXPECT_EQ(layerInput->Resolve(), filter);
   EXPECT_EQ(Named("LAST_QUEUE_TEXTURE_STICKER")->Resolve(), sticker);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"LAST_QUEUE_TEXTURE_STICKER", "LAST_QUEUE_TEXTURE_FILTER"}));

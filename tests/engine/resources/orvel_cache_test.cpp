@@ -21,7 +21,7 @@ using value::Value;
 
 // Calls the module's operation with the module as receiver; the first result.
 Value Call(const char* name, value::Values args) {
-  const value::TablePtr& module = OrvelCacheModule();
+  const value::TablePtr& module = OrvelCacheModule(runtime::Current());
   const value::FunctionPtr f = module->rawget(name).asFunction();
   EXPECT_TRUE(f) << name;
   if (!f) return {};
@@ -41,7 +41,8 @@ class OrvelCacheModuleTest : public ::testing::Test {
 };
 
 TEST_F(OrvelCacheModuleTest, EachKindIsStoredPerKeyAndForgottenAlone) {
-  EXPECT_EQ(tamrixcore().member("OrvelCache"), Value(OrvelCacheModule())) << "a member of the engine module";
+  EXPECT_EQ(tamrixcore().member("OrvelCache"), Value(OrvelCacheModule(runtime::Current())))
+      << "a member of the engine module";
   const struct {
     const char *get, *push, *clear;
     Value stored, other;

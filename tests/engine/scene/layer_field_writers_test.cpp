@@ -37,7 +37,7 @@ TEST(LayerFieldWriters, MasksAreStoredAsAllTheirDecimalDigits) {
 
 TEST(LayerFieldWriters, NodesAndCamerasWriteTheirMasksAsText) {
   if (!runtime::Current().Get<core::bundle::BundleSystem>().FindFieldWriter("Layer"))
-    RegisterLayerFieldWriters();
+    RegisterLayerFieldWriters(runtime::Current());
   auto table = value::Table::Make();
   table->rawset("Layer", Int(8));
   table->rawset("LayerMask", Int(-1));

@@ -33,7 +33,7 @@ class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     bundle_loading::InstallBundleTreeAccess();
-    RegisterLayerFieldWriters();
+    RegisterLayerFieldWriters(runtime::Current());
     core::SetFlag(core::kEditorFlag, value::Bool(true));
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("prefabs");
     box = scene->CreateNode(CT_NODE);

@@ -38,7 +38,8 @@ class SceneBundleWrite : public ::testing::Test {
   void SetUp() override {
     runtime::Current().Get<Engine>().Reset();
     bundle_loading::InstallBundleTreeAccess();
-    if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer")) RegisterLayerFieldWriters();
+    if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer"))
+      RegisterLayerFieldWriters(runtime::Current());
   }
 
   // The "Data" attribute map of a written bundle, after the verifier has passed it.

@@ -22,8 +22,8 @@ namespace {
 class SceneDeserialize : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallSceneOperations(false);
-    UseEditorBundleReading();
+    InstallSceneOperations(runtime::Current(), false);
+    UseEditorBundleReading(runtime::Current());
   }
   // A bundle of a scene whose root holds a node named "Stored".
   std::string Buffer() {

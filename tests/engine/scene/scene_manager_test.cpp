@@ -150,7 +150,7 @@ TEST_F(SceneManagerLayer, GetOrCreateSceneIsLookedUpAtEachCallAndReplaceable) {
   ScenePtr own = engine().CreateScene("owner");
   ScenePtr shared = manager().GetOrCreateScene("glimmoraScene");
   {
-    SceneOwnerScope scope(own);
+    SceneOwnerScope scope(runtime::Current().Get<SceneManagerExtension>(), own);
     EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), own);
     EXPECT_EQ(manager().GetOrCreateScene("CameraSystem"), own);
   }
@@ -187,7 +187,7 @@ TEST_F(SceneManagerLayer, MakeupMasksStepLeftThenRight) {
 }
 
 TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
-  InstallSceneOperations(true);
+  InstallSceneOperations(runtime::Current(), true);
   manager().Install(true);
   EXPECT_EQ(manager().GetOrCreateScene("glimmoraScene"), nullptr) << "no preview scene yet";
   ScenePtr preview = manager().CreatePreviewScene("game");
@@ -269,7 +269,7 @@ TEST_F(SceneManagerLayer, EditorModeHasEditPreviewUiAndSyncScenes) {
 }
 
 TEST_F(SceneManagerLayer, TheGridColourFollowsTheFrameworksAdvancedShading) {
-  InstallSceneOperations(true);
+  InstallSceneOperations(runtime::Current(), true);
   ScenePtr scene = engine().CreateScene("grid");
   const auto slot =
       runtime::Current().Get<Engine>().GetMaterialSystem().NewParameterSlot(UNIFORM, "POINT_COLOR");
@@ -285,7 +285,7 @@ TEST_F(SceneManagerLayer, TheGridColourFollowsTheFrameworksAdvancedShading) {
 }
 
 TEST_F(SceneManagerLayer, TheEditorGridHas101LinesAlongEachAxis) {
-  InstallSceneOperations(true);
+  InstallSceneOperations(runtime::Current(), true);
   ScenePtr scene = engine().CreateScene("grid");
   NodePtr grid = CallOperation(Value(scene), "CreateGrid")[0].asHandleOf<Node>();
   ASSERT_TRUE(grid);

@@ -60,10 +60,12 @@ class SceneUpdate : public ::testing::Test {
   void SetUp() override {
     tamrixengine();
     journal = &calls;
-    SceneHookPasses().update = [](const ScenePtr& s, double t) {
+    SceneHookPasses(runtime::Current()).update = [](const ScenePtr& s, double t) {
       journal->push_back("hooks update " + Fmt(t) + " " + s->GetName());
     };
-    SceneHookPasses().late = [](const ScenePtr&, double t) { journal->push_back("hooks late " + Fmt(t)); };
+    SceneHookPasses(runtime::Current()).late = [](const ScenePtr&, double t) {
+      journal->push_back("hooks late " + Fmt(t));
+    };
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("update");
     scene->SetTimeScale(2.0);  // the scene clock doubles the frame time
   }
@@ -119,7 +121,7 @@ TEST_F(SceneUpdate, WithoutScriptsOnlyTheEngineStepsAndHookPassesRun) {
 }
 
 TEST_F(SceneUpdate, ABehaviourActivatedDuringAnUpdateStartsOnTheNextCall) {
-  SceneHookPasses() = {};
+  SceneHookPasses(runtime::Current()) = {};
   auto first = Attach(scene->CreateNode(CT_NODE), "a");
   first->onUpdate = [this] { Attach(scene->CreateNode(CT_NODE), "b"); };
   Update(scene, 0.1);

@@ -92,18 +92,18 @@ TEST_F(Segmentation, OutsideTheEditorTheFirstPersonMaskServesEveryScene) {
   value::NativePtr firstMask = first->GetMask(), secondMask = second->GetMask();
   ASSERT_NE(firstMask, secondMask);
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, firstMask)) << name;
-  EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
+  EXPECT_EQ(SharedPersonMask::Recorded(runtime::Current()).size(), 2u);
 
   Destroy(first);
   EXPECT_TRUE(firstMask->isReleased());
   // The next mask takes over every name, the face parts with "DEVICE_SEGMENT".
   for (const char* name : kTenNames) EXPECT_TRUE(Names(name, secondMask)) << name;
-  EXPECT_EQ(SharedPersonMask::Current(), Value(secondMask));
+  EXPECT_EQ(SharedPersonMask::Current(runtime::Current()), Value(secondMask));
 
   // Nothing else alive: the names keep what they had, and nothing is current.
   Destroy(second);
-  EXPECT_TRUE(SharedPersonMask::Current().isAbsent());
-  EXPECT_TRUE(SharedPersonMask::Recorded().empty());
+  EXPECT_TRUE(SharedPersonMask::Current(runtime::Current()).isAbsent());
+  EXPECT_TRUE(SharedPersonMask::Recorded(runtime::Current()).empty());
   EXPECT_EQ(Shown("DEVICE_SEGMENT"), nullptr);  // the released mask shows nothing
 }
 
@@ -123,10 +123,11 @@ TEST_F(Segmentation, HairAndFacePartKindsStayOffThePersonMask) {
   Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvFacePars_Int_Mouth);
   EXPECT_TRUE(Names("DEVICE_SEGMENT_HAIR", hair->GetMask()));
   EXPECT_TRUE(Names("DEVICE_SEGMENT", person->GetMask()));
-  EXPECT_EQ(SharedPersonMask::Recorded(), std::vector<std::string>{person->GetContentPath()});
+  EXPECT_EQ(SharedPersonMask::Recorded(runtime::Current()),
+            std::vector<std::string>{person->GetContentPath()});
   // A hair component's Destroy still clears and chooses the current person mask again.
   Destroy(hair);
-  EXPECT_EQ(SharedPersonMask::Current(), Value(person->GetMask()));
+  EXPECT_EQ(SharedPersonMask::Current(runtime::Current()), Value(person->GetMask()));
   EXPECT_TRUE(Names("DEVICE_SEGMENT", person->GetMask()));
 }
 
@@ -235,7 +236,7 @@ TEST_F(Segmentation, ADestroyThatCannotPublishStillDestroys) {
   auto odd = std::dynamic_pointer_cast<SegmentComponent>(node->CreateComponent(vision::CT_SEGMENT));
   odd->SetMask(std::make_shared<RenderTargetEntity>());
   node->SetActive(true);
-  EXPECT_EQ(SharedPersonMask::Recorded().size(), 2u);
+  EXPECT_EQ(SharedPersonMask::Recorded(runtime::Current()).size(), 2u);
   corelib::LogCapture log;
   Destroy(first);
   EXPECT_TRUE(first->isReleased());
@@ -287,11 +288,12 @@ TEST_F(Segmentation, EachWrapperExtendsItsOwnClassOncePerWake) {
   // Destroy by name twice: the wrapper's part runs once.
   auto person = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   CallOperation(Value(person), "Destroy");
-  EXPECT_TRUE(SharedPersonMask::Recorded().empty());
+  EXPECT_TRUE(SharedPersonMask::Recorded(runtime::Current()).empty());
   auto later = Wake<SegmentComponent>(vision::CT_SEGMENT, SegmentComponent::cvPortraitSegment);
   CallOperation(Value(person), "Destroy");
-  EXPECT_EQ(SharedPersonMask::Recorded(), std::vector<std::string>{later->GetContentPath()});
-  EXPECT_EQ(SharedPersonMask::Current(), Value(later->GetMask()));
+  EXPECT_EQ(SharedPersonMask::Recorded(runtime::Current()),
+            std::vector<std::string>{later->GetContentPath()});
+  EXPECT_EQ(SharedPersonMask::Current(runtime::Current()), Value(later->GetMask()));
 }
 
 TEST_F(Segmentation, ComponentsAreMadeByTypeNameWithTheirMembers) {

@@ -18,7 +18,7 @@ void AttachModuleMembers(runtime::Runtime& runtime, EngineModule& module) {
   };
   attach("GenericNode", sources.GenericNode);
   attach("ParticleNode", sources.ParticleNode);
-  InstallDeviceResource(module);
+  InstallDeviceResource(runtime, module);
   InstallOrvelCache(runtime, module);
 }
 

@@ -21,10 +21,6 @@ void SetNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name, 
     Missing(runtime).emplace(name);
 }
 
-void SetNativeModuleAvailable(std::string_view name, bool available) {
-  SetNativeModuleAvailable(runtime::Current(), name, available);
-}
-
 bool isNativeModuleAvailable(runtime::Runtime& runtime, std::string_view name) {
   return !Missing(runtime).contains(name);
 }
