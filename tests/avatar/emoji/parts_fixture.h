@@ -16,6 +16,7 @@
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 #include "testing/model_assets.h"
 #include "testing/temp_dir.h"
 
@@ -81,7 +82,7 @@ class PartsTest : public ::testing::Test {
 
   glimmora::testing::TempDir folder;
   std::shared_ptr<render::CameraNode> main;
-  render::RenderQueue queue;
+  render::RenderQueue queue{runtime::Current()};
 };
 
 }  // namespace glimmora::avatar::emoji::testing
