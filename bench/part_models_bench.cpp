@@ -121,7 +121,7 @@ struct Stage {
     queue.Activate("Output");
   }
   std::shared_ptr<render::CameraNode> camera;
-  render::RenderQueue queue;
+  render::RenderQueue queue{runtime::Current()};
 };
 
 const tamrixcore::BoundingBox kBox{{-1, -1, -2001}, {1, 1, -2000}};

@@ -63,7 +63,7 @@ void RunEngine(benchmark::State& state, bool withEffect) {
   {
     auto main = std::make_shared<render::CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);
-    render::RenderQueue queue;
+    render::RenderQueue queue(*rt);
     queue.Initialize(main);
     queue.Activate("Output");
     queue.Activate("Stylish");

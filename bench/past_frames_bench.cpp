@@ -45,7 +45,7 @@ void RunQueueFrames(benchmark::State& state, bool withRing) {
   {
     auto main = std::make_shared<CameraNode>();
     main->CreateRealCameraProjection(0.01f, 20.0f);
-    RenderQueue queue;
+    RenderQueue queue(*rt);
     queue.Initialize(main);
     queue.Activate("Output");
     queue.Activate("Stylish");

@@ -57,7 +57,7 @@ struct FullChain {
   runtime::OwnedRuntime rt;  // first: made before and torn down after everything below
   corelib::LogSink previousSink;
   std::shared_ptr<CameraNode> main;
-  RenderQueue queue;
+  RenderQueue queue{*rt};
   std::vector<std::shared_ptr<QuadNode>> quads;
   std::vector<std::shared_ptr<CameraNode>> stage;
   InsertedCameraQueuePtr handle;

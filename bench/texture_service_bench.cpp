@@ -75,7 +75,7 @@ void BM_SequenceDecodeAndUploadOnOneThread(benchmark::State& state) {
   const std::vector<std::string> files = WriteFrames();
   runtime::OwnedRuntime rt;
   bench::Composed(rt);
-  gpu_engine::EngineResources resources(*device);
+  gpu_engine::EngineResources resources(*device, rt->Get<tamrixcore::Engine>().GetMaterialSystem());
   for (auto _ : state) {
     std::vector<tamrixcore::TexturePtr> textures;
     for (const std::string& file : files) {
@@ -100,7 +100,7 @@ void BM_SequenceDecodeAndUploadThroughTheService(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   bench::Composed(rt);
   auto& services = rt->Get<corelib::IServicesSystem>();
-  gpu_engine::EngineResources resources(*device);
+  gpu_engine::EngineResources resources(*device, rt->Get<tamrixcore::Engine>().GetMaterialSystem());
   textureloader::Initialize();
   std::vector<tamrixcore::TexturePtr> textures;
   auto arrived = value::MakeFunction("arrived", [&](const value::Values& args) {

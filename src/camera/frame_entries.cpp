@@ -71,9 +71,9 @@ value::Values Initialize(CameraEntry& entry) {
   runtime.Get<engine::SceneManagerExtension>().GetOrCreateScene(kEffectSceneType);
   state.isloaded = false;
   entry.MainCamera() = MakeMainCamera();
-  render::emptyimage::Initialize();
-  render::pbrlighting::Initialize();
-  render::scenetimerender::Initialize();
+  render::emptyimage::Initialize(runtime);
+  render::pbrlighting::Initialize(runtime);
+  render::scenetimerender::Initialize(runtime);
   runtime.Get<render::RenderQueue>().Initialize(entry.MainCamera());
   runtime.Get<render::RenderQueue>().Activate("Output");
   runtime.Get<detection_sources::videodecet>().Source().Initialize("test:palm/", "output%04d.jpg",

@@ -22,8 +22,9 @@ std::vector<std::string_view> PreloadMaterialPlan() {
 }
 
 void PreloadingMaterail() {
-  render::RegisterAndPublish(tamrixcore::ParameterSlotKind::UNIFORM, kPreloadSlots);
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+  runtime::Runtime& runtime = runtime::Current();
+  render::RegisterAndPublish(runtime, tamrixcore::ParameterSlotKind::UNIFORM, kPreloadSlots);
+  auto& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
   for (std::string_view path : PreloadMaterialPlan()) materials.Preloading(path);
 }
 

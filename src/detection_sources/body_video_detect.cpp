@@ -38,8 +38,8 @@ render::RenderQueue& windowsvideodetect_body::Queue() const {
 void windowsvideodetect_body::Initialize(const std::string& imagedoc, const std::string& imagefile,
                                          const std::string& pointfile) {
   render::PointColorSlot();
-  playback.Start(Queue(), runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Before, "blit_material_path",
-                 "windowsvideodetect_body", imagedoc, imagefile, false);
+  playback.Start(runtime_, Queue(), PlaybackPlace::Before, "blit_material_path", "windowsvideodetect_body",
+                 imagedoc, imagefile, false);
   corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
   pointfile::RegisterParseServices(services, runtime_.Get<detection::FaceFrameSize>());
   paserservice = services.Create(pointfile::kBodyParseModule);

@@ -42,8 +42,8 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   isShowDebugPoint = true;
   newframecallback.Clear();
   render::PointColorSlot();
-  playback.Start(Queue(), runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Input,
-                 "blit_material_forward_path", "windowsvideodetect_file", imagedoc, imagefile, true);
+  playback.Start(runtime_, Queue(), PlaybackPlace::Input, "blit_material_forward_path",
+                 "windowsvideodetect_file", imagedoc, imagefile, true);
   corelib::IServicesSystem& services = runtime_.Get<corelib::IServicesSystem>();
   pointfile::RegisterParseServices(services, runtime_.Get<detection::FaceFrameSize>());
   paserservice = services.Create(pointfile::kActionParseModule);

@@ -36,18 +36,18 @@ void FileInQueue(render::RenderQueue& queue, PlaybackPlace place, const render::
     queue.Before(object);
 }
 
-void RecordedPlayback::Start(render::RenderQueue& queue, const corelib::IFileSystem& files,
-                             PlaybackPlace place, const char* materialKey, const std::string& source,
-                             const std::string& imagedoc, const std::string& imagefile, bool keep) {
+void RecordedPlayback::Start(runtime::Runtime& runtime, render::RenderQueue& queue, PlaybackPlace place,
+                             const char* materialKey, const std::string& source, const std::string& imagedoc,
+                             const std::string& imagefile, bool keep) {
   if (animation) animation->Destroy();
-  animation = std::make_unique<render::SequenceAnimation>(DefaultText(materialKey));
+  animation = std::make_unique<render::SequenceAnimation>(runtime, DefaultText(materialKey));
   if (const auto& mainCamera = queue.GetMainCamera()) render::PlaceToFillView(animation->quad, *mainCamera);
   FileInQueue(queue, place, animation->quad.GetNode());
   frame_ = 0;
   started_ = false;
   stream_.reset();
   streamTexture_.reset();
-  if (!FolderExists(files, imagedoc)) {
+  if (!FolderExists(runtime.Get<corelib::IFileSystem>(), imagedoc)) {
     core::ERROR(source + ": the frame folder " + imagedoc + " does not exist; there is no camera picture");
     return;
   }

@@ -31,9 +31,9 @@ class RecordedPlayback {
 
   // A new player with the material under `materialKey` of the defaults, standing where the queue's
   // main camera sees it fill the view, playing imagedoc + "/" + imagefile (keeping the decoded pixels
-  // when asked). A folder that does not exist (resolved by `files`) is logged under `source`'s name and
-  // nothing plays.
-  void Start(render::RenderQueue& queue, const corelib::IFileSystem& files, PlaybackPlace place,
+  // when asked) with the runtime's services. A folder that does not exist (resolved by the runtime's
+  // file service) is logged under `source`'s name and nothing plays.
+  void Start(runtime::Runtime& runtime, render::RenderQueue& queue, PlaybackPlace place,
              const char* materialKey, const std::string& source, const std::string& imagedoc,
              const std::string& imagefile, bool keep);
   // Advances by `frameTime`; true when the image number differs from the last one (the first call after

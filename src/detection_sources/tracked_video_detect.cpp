@@ -28,8 +28,8 @@ void windowsvideodetect_video::Initialize(const std::string& imagedoc, const std
                                           const std::string&) {
   render::PointColorSlot();
   render::RenderQueue& queue = queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
-  playback.Start(queue, runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Input,
-                 "blit_material_forward_path", "windowsvideodetect_video", imagedoc, imagefile, true);
+  playback.Start(runtime_, queue, PlaybackPlace::Input, "blit_material_forward_path",
+                 "windowsvideodetect_video", imagedoc, imagefile, true);
   tracker = runtime_.Get<mlservice::PelkModule>().Create();
   tracker->SetMaxDetectFaces(kMaxFaces);
   pointrenders.Create(static_cast<int>(kLandmarkCount), 3);

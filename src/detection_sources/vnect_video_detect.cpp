@@ -27,8 +27,8 @@ void windowsvideodetect_vnect::Initialize(const std::string& imagedoc, const std
                                           const std::string&) {
   render::PointColorSlot();
   render::RenderQueue& queue = queue_ ? *queue_ : runtime_.Get<render::RenderQueue>();
-  playback.Start(queue, runtime_.Get<corelib::IFileSystem>(), PlaybackPlace::Before, "blit_material_path",
-                 "windowsvideodetect_vnect", imagedoc, imagefile, true);
+  playback.Start(runtime_, queue, PlaybackPlace::Before, "blit_material_path", "windowsvideodetect_vnect",
+                 imagedoc, imagefile, true);
 }
 
 bool windowsvideodetect_vnect::Update(double frameTime) {

@@ -61,7 +61,7 @@ value::Value headmodels::LoadParticles(const std::vector<std::string>& files, co
   std::int64_t slot = 1;
   for (const std::string& file : files) {
     // Asynchronous: the tree's AsyncUpdate schedules the emitter, the frame's service update runs it.
-    std::shared_ptr<render::ParticleNode> node = std::make_shared<render::AsyncParticleNode>();
+    std::shared_ptr<render::ParticleNode> node = std::make_shared<render::AsyncParticleNode>(runtime_);
     if (std::optional<std::string> path = FileOf(file)) node->CreateResource(*path);
     runtime_.Get<render::RenderQueue>().Queue(render::RenderLayer::Sticker, node);
     list->rawset(value::Int(slot++), value::Value(std::make_shared<EmitterResource>(node)));

@@ -337,7 +337,7 @@ TEST_F(FaceBeautyTest, DriversShareOneFaceBeautyAndTheLastDestroyReleasesIt) {
 }
 
 TEST(FaceBeautyInit, AFailingRendererLeavesClarityAndWhiteningWorking) {
-  tamrixcore::ScenePtr gone = render::GetOrCreateScene("face beauty's released scene");
+  tamrixcore::ScenePtr gone = render::GetOrCreateScene(runtime::Current(), "face beauty's released scene");
   gone->Release();
   FaceBeauty beauty;
   corelib::LogCapture log;

@@ -21,6 +21,7 @@
 #include "platform/tamrixcore/touch_info.h"
 #include "render/nodes/camera_node.h"
 #include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::camera {
 namespace {
@@ -198,10 +199,10 @@ TEST_F(FrameLoopTest, AFrameInsideTheDetectionStepSkipsItAndRunsItsBody) {
 
 TEST_F(FrameLoopTest, InitializeBuildsTheEmptyImageAndTheLitAndSceneTimeSlots) {
   CameraEntry& main = Make();
-  EXPECT_EQ(render::emptyimage::GetImage(), nullptr);
+  EXPECT_EQ(render::emptyimage::GetImage(runtime::Current()), nullptr);
   main.Initialize();
-  EXPECT_NE(render::emptyimage::GetImage(), nullptr);
-  const auto& vocabulary = tamrixcore::CurrentShaderEntity();
+  EXPECT_NE(render::emptyimage::GetImage(runtime::Current()), nullptr);
+  const auto& vocabulary = runtime::Current().Get<tamrixcore::ShaderEntity>();
   for (std::string_view slot : {"SKY_BOX", "TEXTURE_ALDEBO", "TEXTURE_EMSSION"})
     EXPECT_TRUE(vocabulary.Find(slot).has_value()) << slot;
 }

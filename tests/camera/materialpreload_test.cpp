@@ -15,12 +15,13 @@ TEST(MaterailPreload, RegistersTheFifteenSlotsInOrderThenPreloadsTheListedMateri
   corelib::LogCapture log;
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
   PreloadingMaterail();
-  const std::vector<std::string> names = tamrixcore::CurrentShaderEntity().Names();
+  const std::vector<std::string> names = runtime::Current().Get<tamrixcore::ShaderEntity>().Names();
   ASSERT_EQ(names.size(), kPreloadSlots.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(names[i], kPreloadSlots[i]);
-    EXPECT_EQ(tamrixcore::CurrentShaderEntity().Find(names[i]), materials.FindParameterSlot(names[i]));
+    EXPECT_EQ(runtime::Current().Get<tamrixcore::ShaderEntity>().Find(names[i]),
+              materials.FindParameterSlot(names[i]));
   }
   const std::vector<std::string_view> plan = PreloadMaterialPlan();
   ASSERT_EQ(plan.size(), 2u + 3 + 6 + 3 + 6);
@@ -39,10 +40,10 @@ TEST(MaterailPreload, RegistersTheFifteenSlotsInOrderThenPreloadsTheListedMateri
 TEST(MaterailPreload, LeavesSlotsTheStickersRegisteredBoundToTheSameSlots) {
   auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
   const int before = materials.NewParameterSlot(tamrixcore::UNIFORM, "TEXTURE_BEZIER");
-  tamrixcore::CurrentShaderEntity().Publish("TEXTURE_BEZIER", before);
+  runtime::Current().Get<tamrixcore::ShaderEntity>().Publish("TEXTURE_BEZIER", before);
   corelib::LogCapture log;
   PreloadingMaterail();
-  EXPECT_EQ(tamrixcore::CurrentShaderEntity().Find("TEXTURE_BEZIER"), before);
+  EXPECT_EQ(runtime::Current().Get<tamrixcore::ShaderEntity>().Find("TEXTURE_BEZIER"), before);
   EXPECT_EQ(materials.FindParameterSlot("TEXTURE_BEZIER"), before);
 }
 

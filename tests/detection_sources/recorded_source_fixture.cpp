@@ -2,11 +2,12 @@
 
 #include "platform/corelib/file_system.h"
 #include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::detection_sources::testing {
 
 RecordedSourceTest::RecordedSourceTest() {
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(runtime::Current());
   rt->Get<corelib::IFileSystem>().SetRoot("test:", dir.path().string());
 }
 

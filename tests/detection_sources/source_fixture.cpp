@@ -30,7 +30,7 @@ NumberList Concat(const std::vector<NumberList>& lists) {
 
 SourceTest::SourceTest() {
   render::SetDefaultSceneName("glimmoraScene");
-  render::SetSceneProvider({});
+  render::SetSceneProvider(*rt, {});
   rt->Get<host::BridgeModule>().Register(bridge);
   mainCamera = std::make_shared<render::CameraNode>();
   mainCamera->SetName("MainCamera");

@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/render_device.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::detection_sources::testing {
 
@@ -42,7 +43,7 @@ class SourceTest : public MlTest {
 
   std::shared_ptr<host::RecordingDovrapp> bridge = std::make_shared<host::RecordingDovrapp>();
   std::shared_ptr<render::CameraNode> mainCamera;
-  render::RenderQueue queue;
+  render::RenderQueue queue{runtime::Current()};
   std::unique_ptr<androidvideodetect> source;
 };
 

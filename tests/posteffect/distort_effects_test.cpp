@@ -224,7 +224,7 @@ TEST_F(DistortEffects, ASeparationUniformWrittenStraightIntoTheMaterialLastsOneF
 
 TEST_F(DistortEffects, SetWrapStoresTheWrapsAndWhichAxesUseTheBorder) {
   tamrixcore::PostEffectEntity entity;
-  gpu_engine::EngineResources resources(SharedDevice());
+  gpu_engine::EngineResources resources(SharedDevice(), engine_.GetMaterialSystem());
   RgbSeparate separate({entity, resources, engine_.GetMaterialSystem()});
   struct Case {
     tamrixcore::TextureWrap horizontal, vertical;

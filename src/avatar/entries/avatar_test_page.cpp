@@ -103,7 +103,7 @@ void AvatarTestPage::StartAvatarScene() {
   runtime::Runtime& rt = Runtime();
   rt.Get<halvine3d::halvine3D>().Initialize(value::Value());
   render::textureloader::Initialize();
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(rt);
   render::RenderQueue& queue = rt.Get<render::RenderQueue>();
   if (!queue.Initialized()) queue.Initialize(maincamera);
 }

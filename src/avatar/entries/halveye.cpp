@@ -82,7 +82,7 @@ bool halveye::Initialize() {
 
   runtime_.Get<halvine3d::halvine3D>().Initialize(value::Value(maincamera->GetNode()));
   render::textureloader::Initialize();
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(runtime_);
   runtime_.Get<render::RenderQueue>().Initialize(maincamera);
   rotation = maths::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
   LoadPackages();

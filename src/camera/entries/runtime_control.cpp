@@ -50,8 +50,8 @@ void BindRuntimeControlEntries(CameraEntry& entry, const PartsPtr& parts) {
     return value::Values{};
   });
   entry.Bind(feature::Entry::ThreadExit, [&entry](const value::Values&) { return ThreadExit(entry); });
-  entry.Bind(feature::Entry::PreloadingMaterial, [parts](const value::Values&) {
-    parts->preloadservice = render::preloadservice::PreloadingMaterial();
+  entry.Bind(feature::Entry::PreloadingMaterial, [&entry, parts](const value::Values&) {
+    parts->preloadservice = render::preloadservice::PreloadingMaterial(entry.Runtime());
     return value::Values{};
   });
 }

@@ -1,6 +1,7 @@
 #include "minigame/manipulatepartical/emitters.h"
 
 #include "minigame/package_files.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/queue/render_queue.h"
 #include "runtime/runtime.h"
 
@@ -11,7 +12,7 @@ std::shared_ptr<render::ParticleNode> MakeEmitter(runtime::Runtime& runtime, con
                                                   const std::string& who) {
   const std::optional<std::string> file = GameFile(runtime, path, who);
   if (!file) return nullptr;
-  auto emitter = std::make_shared<render::ParticleNode>();
+  auto emitter = std::make_shared<render::ParticleNode>(runtime.Get<tamrixcore::Engine>());
   emitter->CreateResource(*file);
   runtime.Get<render::RenderQueue>().Queue(render::LayerId(queue.value_or("Sticker")), emitter);
   return emitter;

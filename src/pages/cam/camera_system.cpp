@@ -69,7 +69,7 @@ bool CameraSystem::CamStartPreview() {
     if (!native_->AddPiplineProcessEntity(*entity)) Trace("camSystem:AddPiplineProcessEntity ERROR");
   if (!native_->PiplineStart()) Trace("camSystem:Start ERROR");
   if (!preprocess_) {
-    scene_ = render::GetOrCreateScene(kPreprocessSceneType);
+    scene_ = render::GetOrCreateScene(runtime_, kPreprocessSceneType);
     const tamrixcore::NodePtr node = scene_ ? scene_->CreateNode(tamrixcore::CT_NODE) : nullptr;
     if (node)
       preprocess_ = std::dynamic_pointer_cast<tamrixcore::PreprocessComponent>(

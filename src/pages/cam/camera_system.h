@@ -28,6 +28,7 @@
 #include <string>
 
 #include "platform/tamrixcore/tamrixcore_fwd.h"
+#include "runtime/runtime_fwd.h"
 #include "value/class_table_fwd.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -41,9 +42,10 @@ inline constexpr const char* kPreprocessSceneType = "CameraSystem";
 
 class CameraSystem {
  public:
-  // `native` may be null (a platform without camera system); both outlive the wrapper.
-  CameraSystem(tamrixcore::CameraSystem* native, CameraDeviceManager& devices)
-      : native_(native), devices_(devices) {}
+  // `native` may be null (a platform without camera system); both outlive the wrapper, which makes its
+  // preprocessing scene in the runtime.
+  CameraSystem(runtime::Runtime& runtime, tamrixcore::CameraSystem* native, CameraDeviceManager& devices)
+      : runtime_(runtime), native_(native), devices_(devices) {}
 
   bool CamOpen(const std::string& id);
   bool CamClose();
@@ -66,6 +68,7 @@ class CameraSystem {
   value::TablePtr MakeModule(const value::ClassTable& classes);
 
  private:
+  runtime::Runtime& runtime_;
   tamrixcore::CameraSystem* native_;
   CameraDeviceManager& devices_;
   std::shared_ptr<tamrixcore::Scene> scene_;

@@ -33,8 +33,8 @@ void Install(runtime::Runtime& runtime) {
   scripts.RegisterModule(kCameraPropertiesModule, value::Value(MakeCameraPropertiesModule()));
   scripts.RegisterModule(kCameraDeviceManagerModule,
                          value::Value(devices.MakeModule(runtime.Get<value::ClassTable>())));
-  CameraSystem& camera =
-      runtime.Provide(std::make_shared<CameraSystem>(runtime.Find<tamrixcore::CameraSystem>(), devices));
+  CameraSystem& camera = runtime.Provide(
+      std::make_shared<CameraSystem>(runtime, runtime.Find<tamrixcore::CameraSystem>(), devices));
   scripts.RegisterModule(kCameraSystemModule,
                          value::Value(camera.MakeModule(runtime.Get<value::ClassTable>())));
   runtime.Get<feature::PageEntries>().Register(

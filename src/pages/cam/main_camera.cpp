@@ -103,7 +103,7 @@ main_camera::~main_camera() {
 bool main_camera::Initialize() {
   DebugBracket hooks;
   core::LOG(std::string("[") + kTag + "::initialize]");
-  cameraScene = render::GetOrCreateScene(kCameraScene);
+  cameraScene = render::GetOrCreateScene(runtime_, kCameraScene);
   tamrixcore::Framework& framework = runtime_.Get<tamrixcore::Engine>().GetFramework();
   mainCamera = std::make_shared<render::CameraNode>(framework.GetResolution());
   if (const tamrixcore::NodePtr cameraNode = mainCamera->GetCameraNode()) cameraNode->SetName("MainCamera");
@@ -128,7 +128,7 @@ bool main_camera::Exit() {
   mainCamera = nullptr;
   mCamTexEntity = nullptr;
   // By name: the scene "camera" as it stands now.
-  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kCameraScene))
+  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(runtime_, kCameraScene))
     runtime_.Get<tamrixcore::Engine>().GetSceneManager().DeleteScene(scene);
   cameraScene = nullptr;
   return true;

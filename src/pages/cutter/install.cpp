@@ -34,7 +34,7 @@ constexpr runtime::Library kLibrary{
 
 void Install(runtime::Runtime& runtime) {
   AndroidIosVideoCutter& phones = runtime.Provide(std::make_shared<AndroidIosVideoCutter>());
-  WindowsVideoCutter& windows = runtime.Provide(std::make_shared<WindowsVideoCutter>());
+  WindowsVideoCutter& windows = runtime.Provide(std::make_shared<WindowsVideoCutter>(runtime));
   runtime.Provide(std::make_shared<VideoCutter>(phones, windows));
   runtime.Provide(std::make_shared<AudioStretch>());
   runtime.Provide(std::make_shared<AudioRecord>());

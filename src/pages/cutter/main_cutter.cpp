@@ -140,10 +140,10 @@ bool main_cutter::Initialize() {
   if (Started()) return true;
   runtime::RuntimeScope scope(runtime_);
   core::LOG(Tagged("initialize"));
-  cutterScene = render::GetOrCreateScene(kVideoPageScene);
+  cutterScene = render::GetOrCreateScene(Runtime(), kVideoPageScene);
   MakeMainCamera();
   render::textureloader::Initialize();
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(runtime_);
   video_ = videoCutter_.Load();
   if (video_) video_->Initialize(mainCamera->GetNode(), kVideoFolder, kVideoPattern, kVideoPointFile);
   mix_.Initialize(kMixEffectSequenceBase);

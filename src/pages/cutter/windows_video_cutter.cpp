@@ -14,8 +14,8 @@ namespace glimmora::pages::cutter {
 
 void WindowsVideoCutter::Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder,
                                     const std::string& pattern, const std::string&) {
-  const std::string* blit = render::defiend()->rawget("blit_material_path").asString();
-  animation = std::make_shared<render::SequenceAnimation>(blit ? *blit : std::string());
+  const std::string* blit = render::defiend(runtime_)->rawget("blit_material_path").asString();
+  animation = std::make_shared<render::SequenceAnimation>(runtime_, blit ? *blit : std::string());
   if (camera) {
     animation->SetSequence(camera->GetSequence());
     // One unit in front of the camera, scaled to fill its view.
@@ -28,7 +28,7 @@ bool WindowsVideoCutter::Update(double dt) {
   if (!animation) return true;
   animation->Update(dt);
   tamrixcore::TexturePtr colour = animation->GetCurrentTexture().first;
-  if (!colour) colour = render::emptyimage::GetImage();
+  if (!colour) colour = render::emptyimage::GetImage(runtime_);
   if (!colour) return true;
   publish_(engine::DeviceResource::DEVICE_CAPTURE, colour);
   publish_(engine::DeviceResource::LAST_QUEUE_TEXTURE, colour);

@@ -21,6 +21,7 @@
 
 #include "pages/cutter/video_source.h"
 #include "render/textures/sequence_animation.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::pages::cutter {
 
@@ -30,8 +31,9 @@ inline constexpr float kWindowsVideoQuadDepth = 1.0f;
 
 class WindowsVideoCutter final : public VideoSource {
  public:
-  explicit WindowsVideoCutter(TexturePublisher publish = DevicePublisher())
-      : VideoSource(std::move(publish)) {}
+  // Plays with the runtime's defaults and services.
+  explicit WindowsVideoCutter(runtime::Runtime& runtime, TexturePublisher publish = DevicePublisher())
+      : VideoSource(std::move(publish)), runtime_(runtime) {}
 
   void Initialize(const tamrixcore::CameraPtr& camera, const std::string& folder, const std::string& pattern,
                   const std::string& pointfile) override;
@@ -40,6 +42,9 @@ class WindowsVideoCutter final : public VideoSource {
   void SetTexture(const value::Value& size, const value::Value& texid) override;
 
   std::shared_ptr<render::SequenceAnimation> animation;
+
+ private:
+  runtime::Runtime& runtime_;
 };
 
 }  // namespace glimmora::pages::cutter

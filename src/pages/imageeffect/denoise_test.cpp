@@ -109,7 +109,7 @@ bool DenoiseTest::Initialize() {
   if (flags.On(core::Platform::Windows))
     GlimmoraLoadResource(kFootballPackage);
   else
-    render::AsyncTexture::SetMaxfps(kSequenceFps);
+    render::AsyncTexture::SetMaxfps(rt, kSequenceFps);
   denoise.Initialize();
   tamrixcore::Framework& framework = rt.Get<tamrixcore::Engine>().GetFramework();
   const core::OrvelDebug& debug = Debug();

@@ -89,7 +89,7 @@ bool MainTest::Initialize() {
   runtime::Runtime& rt = Runtime();
   core::LOG(Tagged("::initialize]"));
   clock.Initialize();
-  testScene = render::GetOrCreateScene(kTestScene);
+  testScene = render::GetOrCreateScene(Runtime(), kTestScene);
   CreateCR(kNear, kFar, kOrigin, kAhead, kUp);
   rt.Get<scenefx::SceneLoader>().Initialize();
   render::RenderQueue& queue = rt.Get<render::RenderQueue>();
@@ -161,7 +161,7 @@ void MainTest::OpenSubWindow() {
   tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
   core::WARNING(std::string("CreateSubWindow -- ") + kTestWindow);
   subWindow_.window = views_.OpenSubWindow(kTestWindow);
-  const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kSubViewScene);
+  const tamrixcore::ScenePtr scene = render::GetOrCreateScene(Runtime(), kSubViewScene);
   if (!scene) return;
 
   auto camera = std::dynamic_pointer_cast<tamrixcore::CameraComponent>(

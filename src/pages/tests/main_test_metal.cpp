@@ -74,11 +74,11 @@ bool MainTestMetal::Initialize() {
   runtime::Runtime& rt = Runtime();
   rt.Get<corelib::ILogSystem>().ImmediateMode(true);
   clock.Initialize();
-  render::emptyimage::Initialize();
-  render::pbrlighting::Initialize();
-  render::scenetimerender::Initialize();
+  render::emptyimage::Initialize(rt);
+  render::pbrlighting::Initialize(rt);
+  render::scenetimerender::Initialize(rt);
   rt.Get<scenefx::SceneLoader>().Initialize();
-  testScene = render::GetOrCreateScene(kTestScene);
+  testScene = render::GetOrCreateScene(Runtime(), kTestScene);
   CreateCR(kNear, kFar, kOrigin, kAhead, kUp);
   render::RenderQueue& queue = rt.Get<render::RenderQueue>();
   queue.Initialize(mainCamera);
@@ -96,7 +96,7 @@ bool MainTestMetal::Initialize() {
 
 void MainTestMetal::CreateQuad(const std::string& layer, int order) {
   tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
-  if (!testScene) testScene = render::GetOrCreateScene(kTestScene);
+  if (!testScene) testScene = render::GetOrCreateScene(Runtime(), kTestScene);
   if (!testScene) return;
   quad = testScene->CreateNode(tamrixcore::CT_NODE);
   // In front of the main camera (at the origin it would stand at the camera itself, before the near

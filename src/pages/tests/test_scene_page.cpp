@@ -44,7 +44,7 @@ bool TestScenePage::LoadSticker(const std::string& path) {
 void TestScenePage::DropTestScene() {
   tamrixcore::Engine& engine = Runtime().Get<tamrixcore::Engine>();
   engine.GetFramework().RemoveSynchronizeUpdateCallback(Agent(), shell::kSyncUpdate);
-  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(kTestScene))
+  if (const tamrixcore::ScenePtr scene = render::GetOrCreateScene(Runtime(), kTestScene))
     engine.GetSceneManager().DeleteScene(scene);
   testScene = nullptr;
 }

@@ -121,7 +121,7 @@ VRLoader& main_vr::Loader() {
 
 bool main_vr::Initialize() {
   runtime::RuntimeScope scope(Runtime());
-  defScene = render::GetOrCreateScene(render::DefaultSceneName());
+  defScene = render::GetOrCreateScene(Runtime(), render::DefaultSceneName(Runtime()));
   Loader().Initialize();
   if (core::Flags().Desktop()) GlimmoraLoadResource(settings_.desktopPackage);
   AddFrameCallbacks(kFrameCallbacks);

@@ -120,7 +120,7 @@ bool main_vtuber::Initialize() {
   DebugOn();
   isloaded = false;
   render::textureloader::Initialize();
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(Runtime());
   Runtime().Get<scenefx::SceneLoader>().Initialize();
   AddFrameCallbacks(kFrameCallbacks);
   running = false;

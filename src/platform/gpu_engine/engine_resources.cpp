@@ -148,9 +148,6 @@ void FollowFrameworkResolution(gpu::IDevice& device, const tamrixcore::Framework
   if (device.GetViewSize() != size) device.SetViewSize(size.width, size.height);
 }
 
-EngineResources::EngineResources(gpu::IDevice& device)
-    : EngineResources(device, runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem()) {}
-
 const std::string& EngineResources::SlotName(int slot) const {
   return slots_.GetSlotName(slot);
 }

@@ -28,8 +28,6 @@ class EngineResources {
   // The slots of the materials drawn are named by the engine's material system.
   EngineResources(gpu::IDevice& device, tamrixcore::IMaterialSystem& materials)
       : device_(device), slots_(materials) {}
-  // The same with the current runtime's engine's (tests that hold no engine of their own).
-  explicit EngineResources(gpu::IDevice& device);
   ~EngineResources();
   EngineResources(const EngineResources&) = delete;
   EngineResources& operator=(const EngineResources&) = delete;

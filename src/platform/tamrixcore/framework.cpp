@@ -16,8 +16,6 @@ namespace glimmora::tamrixcore {
 Framework::Framework(SceneManager& scenes, IResourceSystem& resources, corelib::ILogSystem& log)
     : scenes_(scenes), resources_(resources), log_(log), device_(std::make_shared<NullRenderDevice>()) {}
 
-Framework::Framework() : Framework(runtime::Current()) {}
-
 Framework::Framework(runtime::Runtime& runtime)
     : Framework(runtime.Get<Engine>().GetSceneManager(), runtime.Get<Engine>().GetResourceSystem(),
                 runtime.Get<corelib::ILogSystem>()) {}

@@ -36,8 +36,8 @@ class Framework {
   // The engine's framework: it draws the engine's scenes, resizes its resources with the view and
   // starts each frame of its runtime's log.
   Framework(SceneManager& scenes, IResourceSystem& resources, corelib::ILogSystem& log);
-  // A framework of its own over the current runtime's engine scenes, resources and log (a test's).
-  Framework();
+  // A framework of its own over the runtime's engine scenes, resources and log (a test's).
+  explicit Framework(runtime::Runtime& runtime);
 
   maths::vector2 GetResolution() const { return resolution_; }
   // Sets the resolution and the full viewport of it; targets that follow the view are resized.
@@ -134,8 +134,6 @@ class Framework {
   void DropGiftRT();
 
  private:
-  explicit Framework(runtime::Runtime& runtime);
-
   struct Callback {
     CallbackKind kind;
     value::Value agent;  // a non-table agent, held as it is

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/runtime.h"
-
 namespace glimmora::tamrixcore {
 
 void ShaderEntity::Publish(std::string_view name, int slot) {
@@ -25,10 +23,6 @@ std::vector<std::string> ShaderEntity::Names() const {
   names.reserve(members_.size());
   for (const auto& m : members_) names.push_back(m.first);
   return names;
-}
-
-ShaderEntity& CurrentShaderEntity() {
-  return runtime::Current().Get<ShaderEntity>();
 }
 
 }  // namespace glimmora::tamrixcore

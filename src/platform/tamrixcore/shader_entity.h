@@ -24,7 +24,4 @@ class ShaderEntity {
   std::vector<std::pair<std::string, int>> members_;
 };
 
-// The shader-entity vocabulary of the current runtime.
-ShaderEntity& CurrentShaderEntity();
-
 }  // namespace glimmora::tamrixcore

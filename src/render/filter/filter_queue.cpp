@@ -146,10 +146,6 @@ void FilterQueue::Clear() {
   ClearMaincameraAttach();
 }
 
-FilterQueue& filterqueue() {
-  return filterqueue(runtime::Current());
-}
-
 FilterQueue& filterqueue(runtime::Runtime& runtime) {
   return runtime.Get<FilterQueue>();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// FilterQueue: the module object `filterqueue`, one per runtime (filterqueue()), through which the
+// FilterQueue: the module object `filterqueue`, one per runtime (filterqueue(runtime)), through which the
 // photo-to-video templates run a user's picture through chains of post effects before compositing
 // it. It owns a fixed number of off-screen filter cameras, each drawing into a target of its own
 // at the sequence wemba_camera_min_sequence + i (-2000 + i for camera i, counted from 1). Each
@@ -78,8 +78,7 @@ class FilterQueue {
   void SetInput(QuadNode& quad, const tamrixcore::TexturePtr& texture) const;
 };
 
-// The runtime's filter queue (the current runtime's unless one is given).
-FilterQueue& filterqueue();
+// The runtime's filter queue.
 FilterQueue& filterqueue(runtime::Runtime& runtime);
 
 }  // namespace glimmora::render

@@ -6,9 +6,10 @@
 
 namespace glimmora::render {
 
-void RegisterAndPublish(tamrixcore::ParameterSlotKind kind, std::span<const std::string_view> names) {
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
-  auto& vocabulary = tamrixcore::CurrentShaderEntity();
+void RegisterAndPublish(runtime::Runtime& runtime, tamrixcore::ParameterSlotKind kind,
+                        std::span<const std::string_view> names) {
+  auto& materials = runtime.Get<tamrixcore::Engine>().GetMaterialSystem();
+  auto& vocabulary = runtime.Get<tamrixcore::ShaderEntity>();
   for (std::string_view name : names) vocabulary.Publish(name, materials.NewParameterSlot(kind, name));
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
+
 namespace glimmora::render::pbrlighting {
 
 // In registration order; "TEXTURE_ALDEBO" is spelt so.
@@ -13,6 +15,6 @@ inline constexpr std::array<std::string_view, 15> kSlots = {
     "TEXTURE_AMR",     "W2T_TBN_MAT",         "T2W_TBN_MAT",       "ALBEDO_COLOR",      "METALLIC_VALUE",
     "ROUGHNESS_VALUE", "TANGENTSPACE_NORMAL", "Base_Reflectivity", "IBL_DIFFUSE_COLOR", "IBL_SPECULAR_COLOR"};
 
-void Initialize();
+void Initialize(runtime::Runtime& runtime);
 
 }  // namespace glimmora::render::pbrlighting

@@ -73,10 +73,6 @@ void Register(corelib::IServicesSystem& services, tamrixcore::IMaterialSystem& m
   });
 }
 
-corelib::ServiceProxyPtr PreloadingMaterial() {
-  return PreloadingMaterial(runtime::Current());
-}
-
 corelib::ServiceProxyPtr PreloadingMaterial(runtime::Runtime& runtime) {
   auto& services = runtime.Get<corelib::IServicesSystem>();
   Register(services, runtime.Get<tamrixcore::Engine>().GetMaterialSystem());

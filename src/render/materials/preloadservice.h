@@ -61,8 +61,7 @@ class PreloadService : public corelib::ServiceModule {
 void Register(corelib::IServicesSystem& services, tamrixcore::IMaterialSystem& materials);
 // What the camera entry's PreloadingMaterial does: makes the service and calls its Loading. Answers
 // the proxy (null when the service cannot be made). The runtime's services system makes it, and it
-// preloads into the runtime's engine; the form without a runtime takes the current one.
+// preloads into the runtime's engine.
 corelib::ServiceProxyPtr PreloadingMaterial(runtime::Runtime& runtime);
-corelib::ServiceProxyPtr PreloadingMaterial();
 
 }  // namespace glimmora::render::preloadservice

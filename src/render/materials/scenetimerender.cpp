@@ -4,8 +4,8 @@
 
 namespace glimmora::render::scenetimerender {
 
-void Initialize() {
-  RegisterAndPublish(tamrixcore::UNIFORM, kSlots);
+void Initialize(runtime::Runtime& runtime) {
+  RegisterAndPublish(runtime, tamrixcore::UNIFORM, kSlots);
 }
 
 }  // namespace glimmora::render::scenetimerender

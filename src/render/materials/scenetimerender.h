@@ -4,11 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/runtime_fwd.h"
+
 namespace glimmora::render::scenetimerender {
 
 // "TEXTURE_EMSSION" is spelt so.
 inline constexpr std::array<std::string_view, 2> kSlots = {"TEXTURE_NORMAL", "TEXTURE_EMSSION"};
 
-void Initialize();
+void Initialize(runtime::Runtime& runtime);
 
 }  // namespace glimmora::render::scenetimerender

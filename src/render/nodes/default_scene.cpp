@@ -36,24 +36,16 @@ tamrixcore::ScenePtr GetOrCreateScene(runtime::Runtime& runtime, const std::stri
   return BuiltInGetOrCreateScene(runtime, type);
 }
 
-tamrixcore::ScenePtr GetOrCreateScene(const std::string& type) {
-  return GetOrCreateScene(runtime::Current(), type);
-}
-
 tamrixcore::ScenePtr GetDefaultScene(runtime::Runtime& runtime) {
   return GetOrCreateScene(runtime, DefaultSceneName(runtime));
 }
 
 tamrixcore::ScenePtr GetDefaultScene() {
-  return GetOrCreateScene(DefaultSceneName());
+  return GetDefaultScene(runtime::Current());
 }
 
 void SetSceneProvider(runtime::Runtime& runtime, SceneProvider provider) {
   Provider(runtime) = std::move(provider);
-}
-
-void SetSceneProvider(SceneProvider provider) {
-  SetSceneProvider(runtime::Current(), std::move(provider));
 }
 
 }  // namespace glimmora::render

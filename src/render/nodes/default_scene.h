@@ -21,14 +21,12 @@ namespace glimmora::render {
 using SceneProvider = std::function<tamrixcore::ScenePtr(const std::string& type)>;
 
 // The scene the runtime registers under the type (through its plugged-in provider, looked up at each
-// call); the form without a runtime asks the current one.
+// call).
 tamrixcore::ScenePtr GetOrCreateScene(runtime::Runtime& runtime, const std::string& type);
-tamrixcore::ScenePtr GetOrCreateScene(const std::string& type);
 // The scene of the runtime's defiend.default_scene_name as it stands now.
 tamrixcore::ScenePtr GetDefaultScene(runtime::Runtime& runtime);
 tamrixcore::ScenePtr GetDefaultScene();
 // Plugs the runtime's provider in; an empty provider puts the built-in registry back.
 void SetSceneProvider(runtime::Runtime& runtime, SceneProvider provider);
-void SetSceneProvider(SceneProvider provider);
 
 }  // namespace glimmora::render

@@ -33,8 +33,6 @@ ParticleNode::ParticleNode(tamrixcore::Engine& engine) : RenderNode(BuildsOwnNod
   _DEPTH_TEST = Slot(tamrixcore::UNIFORM, "_DEPTH_TEST");
 }
 
-ParticleNode::ParticleNode() : ParticleNode(runtime::Current().Get<tamrixcore::Engine>()) {}
-
 int ParticleNode::Slot(tamrixcore::ParameterSlotKind kind, std::string_view name) const {
   return engine_.GetMaterialSystem().NewParameterSlot(kind, name);
 }

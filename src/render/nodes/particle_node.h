@@ -50,9 +50,8 @@ class ParticleNode : public RenderNode {
   };
 
   // Registers its slots in the engine given, makes its emitter in that engine's default scene and
-  // reads descriptions through its file service; the form without one takes the current runtime's.
+  // reads descriptions through its file service.
   explicit ParticleNode(tamrixcore::Engine& engine);
-  ParticleNode();
 
   // Fields the emitter's set-up fills (see the class comment).
   maths::vector3 globaloffset{0.0f}, globalscale{1.0f};

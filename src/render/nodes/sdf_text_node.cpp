@@ -8,8 +8,9 @@ namespace glimmora::render {
 
 using value::Value;
 
-SDFTextNode::SDFTextNode(std::string fontPath, std::string picture) : atlasPicture(std::move(picture)) {
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+SDFTextNode::SDFTextNode(tamrixcore::Engine& engine, std::string fontPath, std::string picture)
+    : atlasPicture(std::move(picture)) {
+  auto& materials = engine.GetMaterialSystem();
   materials.NewParameterSlot(tamrixcore::UNIFORM, "OUTLINE_COLOR");
   materials.NewParameterSlot(tamrixcore::UNIFORM, "OUTLINE_STRENGTH");
   materials.NewParameterSlot(tamrixcore::INTERNAL, "SMOOTH_DELTA");

@@ -19,7 +19,8 @@ inline constexpr const char* kSDFFontMaterial = "comm:documents/material/sdffont
 class SDFTextNode : public GlyphTextNode {
  public:
   // Reads the font's glyph table (a font file, or a table file with its atlas picture).
-  explicit SDFTextNode(std::string fontPath, std::string atlasPicture = {});
+  // Its slots are registered in the engine's material system.
+  explicit SDFTextNode(tamrixcore::Engine& engine, std::string fontPath, std::string atlasPicture = {});
 
   void SetShadowParams(const maths::vector2& offset, const maths::vector4& colour);
   void SetOutlineParams(float strength, const maths::vector4& colour);

@@ -9,8 +9,8 @@ namespace glimmora::render {
 
 using value::Value;
 
-TextNode::TextNode(std::string font) : fontPath(std::move(font)) {
-  auto& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
+TextNode::TextNode(tamrixcore::Engine& engine, std::string font) : fontPath(std::move(font)) {
+  auto& materials = engine.GetMaterialSystem();
   materials.NewParameterSlot(tamrixcore::UNIFORM, "OUTLINE_COLOR");
   materials.NewParameterSlot(tamrixcore::UNIFORM, "OUTLINE_STRENGTH");
 }

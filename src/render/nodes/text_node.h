@@ -18,7 +18,8 @@ inline constexpr const char* kFontMaterial = "comm:documents/material/font.mater
 
 class TextNode : public GlyphTextNode {
  public:
-  explicit TextNode(std::string fontPath);
+  // Its slots are registered in the engine's material system.
+  TextNode(tamrixcore::Engine& engine, std::string fontPath);
 
   struct Style {
     maths::vector4 colour{0.0f, 0.0f, 0.0f, 1.0f};

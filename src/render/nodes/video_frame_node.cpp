@@ -56,11 +56,12 @@ IndicesStreamPtr VideoQuadIndices() {
   return indices;
 }
 
-VideoFrameNode::VideoFrameNode(const std::optional<videoprocess::FrameParam>& videoParam,
+VideoFrameNode::VideoFrameNode(tamrixcore::Engine& engine,
+                               const std::optional<videoprocess::FrameParam>& videoParam,
                                const std::optional<videoprocess::FrameParam>& alphaParam) {
   VertexStreamPtr vertices = VideoQuadVertices();
   IndicesStreamPtr indices = VideoQuadIndices();
-  RegisterSlots();
+  RegisterSlots(engine.GetMaterialSystem());
   const videoprocess::PixelFormat format = videoParam ? videoParam->GetPixelFormat() : videoprocess::PF_YUY2;
   material = VideoFrameMaterial(format, alphaParam.has_value());
   CreateResource(material, RM_TRIANGLE_STRIP, vertices, indices);
@@ -71,8 +72,7 @@ VideoFrameNode::VideoFrameNode(const std::optional<videoprocess::FrameParam>& vi
   SetupTextures(videoParam, alphaParam);
 }
 
-void VideoFrameNode::RegisterSlots() {
-  auto& m = runtime::Current().Get<Engine>().GetMaterialSystem();
+void VideoFrameNode::RegisterSlots(IMaterialSystem& m) {
   VIEW_PROJECT_MATRIX = m.NewParameterSlot(UNIFORM, "VF_VIEW_PROJECT_MATRIX");
   MODEL_MATRIX = m.NewParameterSlot(UNIFORM, "VF_MODEL_MATRIX");
   VIDEO_MATRIX = m.NewParameterSlot(UNIFORM, "VF_VIDEO_MATRIX");

@@ -21,7 +21,8 @@ namespace glimmora::render {
 
 class VideoFrameNode : public RenderNode {
  public:
-  VideoFrameNode(const std::optional<videoprocess::FrameParam>& videoParam,
+  // Its slots are registered in the engine's material system.
+  VideoFrameNode(tamrixcore::Engine& engine, const std::optional<videoprocess::FrameParam>& videoParam,
                  const std::optional<videoprocess::FrameParam>& alphaParam = std::nullopt);
 
   void SetModelMatrix(const maths::Matrix44& m);
@@ -42,7 +43,7 @@ class VideoFrameNode : public RenderNode {
     const videoprocess::VideoFrameToTextureStream* converter;
     int stream;
   };
-  void RegisterSlots();
+  void RegisterSlots(tamrixcore::IMaterialSystem& materials);
   void SetColour(const videoprocess::FrameParam& param);
   void SetupTextures(const std::optional<videoprocess::FrameParam>& videoParam,
                      const std::optional<videoprocess::FrameParam>& alphaParam);

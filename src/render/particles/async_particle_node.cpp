@@ -12,8 +12,6 @@ AsyncParticleNode::AsyncParticleNode(runtime::Runtime& runtime)
   updates_.Initialize();
 }
 
-AsyncParticleNode::AsyncParticleNode() : AsyncParticleNode(runtime::Current()) {}
-
 void AsyncParticleNode::AsyncUpdate(double span) {
   if (!HasEmitter()) return corelib::LogError("ParticleNode.AsyncUpdate: the node has no emitter");
   updates_.Scheduled(sceneId, nodeId, span);

@@ -11,10 +11,8 @@ class ParticleUpdateService;
 
 class AsyncParticleNode : public ParticleNode {
  public:
-  // Schedules on the runtime's service (and is a particle node of its engine); the form without one
-  // takes the current runtime's.
+  // Schedules on the runtime's service (and is a particle node of its engine).
   explicit AsyncParticleNode(runtime::Runtime& runtime);
-  AsyncParticleNode();
   // Schedules the emitter with its scene's and node's static ids; logged and ignored without an
   // emitter.
   void AsyncUpdate(double span) override;

@@ -26,14 +26,7 @@ tamrixcore::RenderTargetPtr MakeBlitterTarget(tamrixcore::SwapTag tag, maths::ve
 }
 }  // namespace
 
-RenderQueue::RenderQueue(runtime::Runtime& runtime) : engine_(&runtime.Get<tamrixcore::Engine>()) {}
-
-RenderQueue::RenderQueue() = default;
-
-tamrixcore::Engine& RenderQueue::OwnEngine() {
-  if (!engine_) engine_ = &runtime::Current().Get<tamrixcore::Engine>();
-  return *engine_;
-}
+RenderQueue::RenderQueue(runtime::Runtime& runtime) : engine_(runtime.Get<tamrixcore::Engine>()) {}
 
 void RenderQueue::Initialize(const std::shared_ptr<CameraNode>& mainCamera) {
   if (isInitialized) {

@@ -50,10 +50,8 @@ class RenderQueue {
   static constexpr double kInitialFaceOrder = -2000.0;
 
   // A service of the runtime: the queue's slots, targets and sizes come from that runtime's engine.
+  // A queue of its own (a test's or a bench's) is made the same way, over its runtime's engine.
   explicit RenderQueue(runtime::Runtime& runtime);
-  // A queue of its own (a test's or a bench's) over the engine of the runtime current when it is first
-  // initialised.
-  RenderQueue();
   RenderQueue(const RenderQueue&) = delete;
   RenderQueue& operator=(const RenderQueue&) = delete;
 
@@ -199,8 +197,8 @@ class RenderQueue {
   tamrixcore::RenderTargetPtr rightEyeOutRenderTarget;
   tamrixcore::RenderTargetPtr extraOutputRenderTarget_;
   tamrixcore::TexturePtr extraOutputTexture_;
-  tamrixcore::Engine& OwnEngine();
-  tamrixcore::Engine* engine_ = nullptr;  // a bare queue's is found when first asked for
+  tamrixcore::Engine& OwnEngine() { return engine_; }
+  tamrixcore::Engine& engine_;
   std::shared_ptr<CameraNode> mainCamera_;
   std::shared_ptr<VirtualNode> queueCameraRoot_, cameraRoot_, renderRoot_;
   int diffuseSlot_ = 0;

@@ -20,22 +20,22 @@ namespace {
 
 constexpr char kMaxFpsKey = 0;
 
-double& MaxFps() {
-  return runtime::Current().Local<double>(&kMaxFpsKey, [] { return AsyncTexture::kDefaultMaxFps; });
+double& MaxFps(runtime::Runtime& runtime) {
+  return runtime.Local<double>(&kMaxFpsKey, [] { return AsyncTexture::kDefaultMaxFps; });
 }
 
-std::int64_t KeepLimit() {
-  return defiend()->rawget("sequence_animation_keep_max_count").asInteger().value_or(5);
+std::int64_t KeepLimit(runtime::Runtime& runtime) {
+  return defiend(runtime)->rawget("sequence_animation_keep_max_count").asInteger().value_or(5);
 }
 
 }  // namespace
 
-void AsyncTexture::SetMaxfps(double fps) {
-  MaxFps() = fps;
+void AsyncTexture::SetMaxfps(runtime::Runtime& runtime, double fps) {
+  MaxFps(runtime) = fps;
 }
 
-double AsyncTexture::GetMaxfps() {
-  return MaxFps();
+double AsyncTexture::GetMaxfps(runtime::Runtime& runtime) {
+  return MaxFps(runtime);
 }
 
 bool AsyncTexture::Wait() {
@@ -47,7 +47,8 @@ bool AsyncTexture::Clear() {
 }
 
 AsyncTexture::AsyncTexture(runtime::Runtime& runtime)
-    : log_(runtime.Get<corelib::ILogSystem>()),
+    : runtime_(runtime),
+      log_(runtime.Get<corelib::ILogSystem>()),
       files_(runtime.Get<corelib::IFileSystem>()),
       callbacks_(runtime.Get<core::CallbackRegistry>()) {
   textureloader::Initialize();
@@ -103,7 +104,7 @@ bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, c
   colour_ = *colour;
   alpha_ = *alpha;
   Fields& f = fields_;
-  f.fps = std::min(fps, MaxFps());
+  f.fps = std::min(fps, MaxFps(runtime_));
   f.fixedtimespan = 1.0 / *f.fps;
   f.loadcount = alpha_.valid() ? 2 : 1;
   f.beginid = beginid;
@@ -119,7 +120,7 @@ bool AsyncTexture::SequentialLoad(double fps, bool loop, std::int64_t beginid, c
 
 void AsyncTexture::TryKeepTexture() {
   if (fields_.texCnt == 0) throw value::Error("call this function after loaded!");
-  if (fields_.texCnt > KeepLimit()) {
+  if (fields_.texCnt > KeepLimit(runtime_)) {
     std::string text = "path %s have to many texture to keep";
     text.replace(text.find("%s"), 2, colour_.folder);
     log_.Warning(text);

@@ -72,15 +72,18 @@ class AsyncTexture {
     int isLoading = 0;  // frame requests outstanding
   };
 
-  // A player of the current runtime's: it counts the frames with that runtime's file service, logs to
-  // its log and loads through its texture loader.
+  // A player of the runtime's: it counts the frames with that runtime's file service, logs to its log
+  // and loads through its texture loader.
+  explicit AsyncTexture(runtime::Runtime& runtime);
+  // The same for the current runtime.
   AsyncTexture();
   AsyncTexture(const AsyncTexture&) = delete;
   AsyncTexture& operator=(const AsyncTexture&) = delete;
 
+  // The frame-rate cap of the runtime's players (its loads from then on).
+  static void SetMaxfps(runtime::Runtime& runtime, double fps);
+  static double GetMaxfps(runtime::Runtime& runtime);
   // Class-wide (per runtime).
-  static void SetMaxfps(double fps);
-  static double GetMaxfps();
   static bool Wait();
   static bool Clear();
 
@@ -113,8 +116,6 @@ class AsyncTexture {
   std::int64_t CallbackIndex() const { return callbackIndex_; }
 
  private:
-  explicit AsyncTexture(runtime::Runtime& runtime);
-
   struct Sequence {
     std::string folder;  // split after the last "/", which it keeps
     NumberedPattern name;
@@ -139,6 +140,7 @@ class AsyncTexture {
   Frame End();
   Frame FrameOf(std::int64_t order, std::int64_t shownOrder, bool playing) const;
 
+  runtime::Runtime& runtime_;  // its frame-rate cap and defaults
   corelib::ILogSystem& log_;
   const corelib::IFileSystem& files_;
   core::CallbackRegistry& callbacks_;  // where the arrival callback is registered

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/metadata.h"
 #include "runtime/runtime.h"
 
@@ -14,8 +15,8 @@ struct Kept {
 };
 constexpr char kKeptKey = 0;
 
-Kept& KeptImage() {
-  return runtime::Current().Local<Kept>(&kKeptKey, [] { return Kept{}; });
+Kept& KeptImage(runtime::Runtime& runtime) {
+  return runtime.Local<Kept>(&kKeptKey, [] { return Kept{}; });
 }
 
 // The pixel stream: pixels (1, 1) to (4, 1), every one (0, 0, 0, 0).
@@ -25,19 +26,19 @@ std::vector<std::uint8_t> TransparentPixels() {
 
 }  // namespace
 
-void Initialize() {
-  auto texture = std::make_shared<tamrixcore::TextureEntity>();
+void Initialize(runtime::Runtime& runtime) {
+  auto texture = std::make_shared<tamrixcore::TextureEntity>(runtime.Get<tamrixcore::Engine>());
   // Usage TU_WRITE, the values 1 and false, clamped to its edges, linear filters; PF_R8G8B8A8.
   texture->PushMetadata(std::make_shared<tamrixcore::TextureBufferMetadata>(
       tamrixcore::TU_WRITE, 1, false, tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE,
       tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR, maths::vector2(kWidth, kHeight), TransparentPixels()));
   texture->SetJobType(tamrixcore::JT_SYNCHRONOUS);
   texture->CreateResource();
-  KeptImage().image = std::move(texture);
+  KeptImage(runtime).image = std::move(texture);
 }
 
-tamrixcore::TexturePtr GetImage() {
-  return KeptImage().image;
+tamrixcore::TexturePtr GetImage(runtime::Runtime& runtime) {
+  return KeptImage(runtime).image;
 }
 
 }  // namespace glimmora::render::emptyimage

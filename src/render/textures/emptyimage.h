@@ -4,14 +4,16 @@
 // but nothing is to be seen yet. Each Initialize builds a new one; GetImage answers the newest, and
 // holders of an older one go on using theirs. Kept per runtime.
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime_fwd.h"
 
 namespace glimmora::render::emptyimage {
 
 inline constexpr int kWidth = 4;
 inline constexpr int kHeight = 1;
 
-void Initialize();
-// The empty image; null before the first Initialize.
-tamrixcore::TexturePtr GetImage();
+// Builds the runtime's empty image with its engine.
+void Initialize(runtime::Runtime& runtime);
+// The runtime's empty image; null before its first Initialize.
+tamrixcore::TexturePtr GetImage(runtime::Runtime& runtime);
 
 }  // namespace glimmora::render::emptyimage

@@ -2,7 +2,8 @@
 
 namespace glimmora::render {
 
-SequenceAnimation::SequenceAnimation(const std::string& materialPath) {
+SequenceAnimation::SequenceAnimation(runtime::Runtime& runtime, const std::string& materialPath)
+    : SequencePlayer(runtime) {
   quad.SetName("SequenceAnimation");
   quad.SetLocalRotation(rotation);
   quad.SetCull(false);

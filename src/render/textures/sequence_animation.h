@@ -15,7 +15,8 @@ namespace glimmora::render {
 
 class SequenceAnimation : public SequencePlayer {
  public:
-  explicit SequenceAnimation(const std::string& materialPath);
+  // A player of the runtime's (its slots and loads are that runtime's).
+  SequenceAnimation(runtime::Runtime& runtime, const std::string& materialPath);
 
   void RotateAnimation(float radians);
   void SetSequence(int sequence) { quad.SetSequence(sequence); }

@@ -7,21 +7,22 @@
 namespace glimmora::render {
 
 namespace {
-int UniformSlot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
+int UniformSlot(runtime::Runtime& runtime, std::string_view name) {
+  return runtime.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(tamrixcore::UNIFORM, name);
 }
 }  // namespace
 
-SequencePlayer::SequencePlayer()
-    : diffuseSlot_(UniformSlot("TEXTURE_DIFFUSE")), opacitySlot_(UniformSlot("TEXTURE_OPACITY")) {}
+SequencePlayer::SequencePlayer(runtime::Runtime& runtime)
+    : runtime_(runtime),
+      diffuseSlot_(UniformSlot(runtime, "TEXTURE_DIFFUSE")),
+      opacitySlot_(UniformSlot(runtime, "TEXTURE_OPACITY")) {}
 
 bool SequencePlayer::Play(const std::string& folder, const std::string& colourFormat,
                           const std::optional<std::string>& alphaFormat, double fps, bool repeat,
                           std::int64_t firstFrame, bool keep) {
   played = {folder, colourFormat, alphaFormat, fps, repeat, firstFrame};
   playing = true;
-  imagereader = std::make_unique<AsyncTexture>();
+  imagereader = std::make_unique<AsyncTexture>(runtime_);
   imagereader->SetKeepSource(keep);
   imagereader->SequentialLoad(fps, repeat, firstFrame, folder + "/" + colourFormat,
                               alphaFormat ? folder + "/" + *alphaFormat : std::string());
@@ -38,7 +39,7 @@ void SequencePlayer::Show(const tamrixcore::TexturePtr& colour, const tamrixcore
 }
 
 void SequencePlayer::ShowEmpty() {
-  const tamrixcore::TexturePtr empty = emptyimage::GetImage();
+  const tamrixcore::TexturePtr empty = emptyimage::GetImage(runtime_);
   SetFrameParameter(diffuseSlot_, value::Value(empty));
   SetFrameParameter(opacitySlot_, value::Value(empty));
 }
@@ -49,7 +50,7 @@ SequencePlayer::Played SequencePlayer::Update(double frameTime) {
     Show(frame.color, frame.alpha);
   } else {
     ShowEmpty();
-    rgbtexture = alphatexture = emptyimage::GetImage();
+    rgbtexture = alphatexture = emptyimage::GetImage(runtime_);
     if (!frame.playing) playing = false;
   }
   return {playing, frame.order, frame.color && frame.playing ? frame.shown : -1};

@@ -58,13 +58,14 @@ class SequencePlayer {
   tamrixcore::TexturePtr rgbtexture, alphatexture;
 
  protected:
-  // Registers the two slots with the material system.
-  SequencePlayer();
+  // Registers the two slots with the runtime's material system; its players are that runtime's.
+  explicit SequencePlayer(runtime::Runtime& runtime);
   // Where the frames go: the drawing's material parameter of that slot.
   virtual void SetFrameParameter(int slot, const value::Value& value) = 0;
   // Both slots show the empty image.
   void ShowEmpty();
 
+  runtime::Runtime& runtime_;
   int diffuseSlot_ = 0;
   int opacitySlot_ = 0;
 

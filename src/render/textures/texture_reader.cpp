@@ -29,8 +29,6 @@ tamrixcore::TexturePtr MakeTexture(const std::string& file) {
 TextureReader::TextureReader(runtime::Runtime& runtime)
     : log_(runtime.Get<corelib::ILogSystem>()), files_(runtime.Get<corelib::IFileSystem>()) {}
 
-TextureReader::TextureReader() : TextureReader(runtime::Current()) {}
-
 // The width that reproduces the first frame's file name: 1 for the plain number, else the length of
 // the zero-padded number that exists.
 std::optional<int> TextureReader::FindPadding(const std::string& folder, const NumberedPattern& pattern,

@@ -42,8 +42,6 @@ class TextureReader {
 
   // A reader of the runtime's: it finds and counts the frames with its file service and logs to its log.
   explicit TextureReader(runtime::Runtime& runtime);
-  // The same for the current runtime.
-  TextureReader();
 
   std::optional<Frame> GetTexture(const std::string& folder, const std::string& fileFormat, double frameTime,
                                   double fps, bool repeat, std::int64_t firstFrame = 0);

@@ -23,7 +23,7 @@ double SteadySeconds() {
 }  // namespace
 
 GestureAnimation::GestureAnimation(runtime::Runtime& runtime, Clock clock)
-    : sequenceAnimation(std::make_unique<render::SequenceAnimation>(kAnimationMaterial)),
+    : sequenceAnimation(std::make_unique<render::SequenceAnimation>(runtime, kAnimationMaterial)),
       behaviortree(std::make_unique<behaviortree::BehaviorTree>()),
       gestureaction(std::make_shared<GestureAction>()),
       runtime_(runtime),

@@ -7,7 +7,8 @@
 namespace glimmora::sticker {
 
 PupilSequenceAnimation::PupilSequenceAnimation(runtime::Runtime& runtime)
-    : render(kTriangles),
+    : SequencePlayer(runtime),
+      render(kTriangles),
       opacityFramesSlot_(runtime.Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
           tamrixcore::UNIFORM, "OPACITY_FRAMES")) {
   ShowEmpty();

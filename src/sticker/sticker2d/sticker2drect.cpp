@@ -177,7 +177,7 @@ void sticker2drect::FinishParse() {
   curFrame = 0;
   stateType = s2d::stateType::NULL_STATE;
   bgConstAlphaTex = MakeZeroMask();
-  if (!render::emptyimage::GetImage()) render::emptyimage::Initialize();
+  if (!render::emptyimage::GetImage(runtime_)) render::emptyimage::Initialize(runtime_);
   if (part_->positionType == s2d::positionType::Background) RegisterSegmentationJudge();
   posOffset_ = maths::vector2(0.0f, 0.0f);
   SetSlot(s2d::MaterialSlots::PosOffset, value::Value(posOffset_));

@@ -56,7 +56,7 @@ void sticker2drect::BindFrame(const render::AsyncTexture::Frame& frame) {
 }
 
 void sticker2drect::BindTransparent() {
-  const tamrixcore::TexturePtr transparent = render::emptyimage::GetImage();
+  const tamrixcore::TexturePtr transparent = render::emptyimage::GetImage(runtime_);
   if (!transparent) return;
   if (texturesplit) {
     SetSlot(s2d::MaterialSlots::DiffuseRgb, value::Value(transparent));

@@ -44,7 +44,7 @@ LyricRender::LyricRender(runtime::Runtime& runtime, const std::string& materialT
   runtime::RuntimeScope scope(runtime);
   if (!PlaceNode()) return;
   IMaterialSystem& slots = runtime.Get<Engine>().GetMaterialSystem();
-  ShaderEntity& shared = CurrentShaderEntity();
+  ShaderEntity& shared = runtime.Get<ShaderEntity>();
   for (std::string_view name : kSharedUniforms) shared.Publish(name, slots.NewParameterSlot(UNIFORM, name));
   for (std::string_view name : kSharedInternals) shared.Publish(name, slots.NewParameterSlot(INTERNAL, name));
   shared.Publish("VERTEX_COLOR", ATTRIBUTE_COLOR0);

@@ -82,7 +82,7 @@ class FaceTalk : public ::testing::Test {
     ASSERT_TRUE(embedding::LayOutRecording(*frames, kFaceTalk + "/point.txt", std::nullopt,
                                            dir.path() / "palm", error))
         << error;
-    render::emptyimage::Initialize();
+    render::emptyimage::Initialize(runtime::Current());
     rt.Get<corelib::IFileSystem>().SetRoot("test:", dir.path().string());
     rt.Get<host::BridgeModule>().Register(bridge);
     mainCamera = std::make_shared<render::CameraNode>();
@@ -125,7 +125,7 @@ class FaceTalk : public ::testing::Test {
   ::glimmora::testing::TempDir dir;
   std::shared_ptr<host::RecordingDovrapp> bridge = std::make_shared<host::RecordingDovrapp>();
   std::shared_ptr<render::CameraNode> mainCamera;
-  render::RenderQueue queue;
+  render::RenderQueue queue{runtime::Current()};
   std::shared_ptr<detection_sources::windowsvideodetect_file> source;
   std::vector<std::string> irises, tongues;
 };

@@ -84,7 +84,7 @@ class PartsTest : public ::testing::Test {
 
   glimmora::testing::TempDir folder;
   std::shared_ptr<render::CameraNode> main;
-  render::RenderQueue queue;
+  render::RenderQueue queue{runtime::Current()};
   // The test runtime's material system, whose texture slots the parts' nodes hold.
   tamrixcore::IMaterialSystem& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
 };

@@ -123,7 +123,7 @@ TEST_P(RigRunSolverTest, TheSkinningHandsFollowThePoseAndAForearmPushedIntoABoxI
   EXPECT_EQ(skinning->ik->SolverType, c.solver);
   ASSERT_EQ(pose->rigid.size(), 2u) << "the colliders sit on the pose node";
 
-  tamrixcore::ScenePtr scene = render::GetOrCreateScene("glimmoraScene");
+  tamrixcore::ScenePtr scene = render::GetOrCreateScene(runtime::Current(), "glimmoraScene");
   auto world = scene->GetPhysicWorld();
   ASSERT_TRUE(world);
   const auto forearm = pose->GetJoint("Bip001 R Forearm")->trans;

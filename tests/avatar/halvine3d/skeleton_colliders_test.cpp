@@ -207,7 +207,7 @@ TEST_F(SkeletonCollidersTest, ATrackedNameTheSkeletonLacksIsSkippedAfterItsError
 TEST_F(SkeletonCollidersTest, AForearmPushedIntoABoxIsPutBack) {
   auto node = MakeBip();
   node->AddRigidBodys();
-  tamrixcore::ScenePtr scene = render::GetOrCreateScene("glimmoraScene");
+  tamrixcore::ScenePtr scene = render::GetOrCreateScene(runtime::Current(), "glimmoraScene");
   auto world = scene->GetPhysicWorld();
   const auto forearm = node->GetJoint("Bip001 R Forearm")->trans;
   const maths::vector3 rest = forearm->GetLocalPosition();

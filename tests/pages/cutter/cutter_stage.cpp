@@ -5,6 +5,7 @@
 #include "render/nodes/default_scene.h"
 #include "render/textures/emptyimage.h"
 #include "render/textures/textureloader.h"
+#include "runtime/runtime.h"
 #include "testing/engine_scene.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
@@ -17,8 +18,8 @@ void CutterStage::SetUp() {
   ASSERT_TRUE(engine_.GetFramework().SetResolution({kSize, kSize}));
   render::SetDefaultSceneName("video_cutter");
   render::textureloader::Initialize();
-  render::emptyimage::Initialize();
-  scene_ = render::GetOrCreateScene("video_cutter");
+  render::emptyimage::Initialize(runtime::Current());
+  scene_ = render::GetOrCreateScene(runtime::Current(), "video_cutter");
   mainTarget_ = glimmora::testing::EngineTarget(kSize, kSize);
   camera_ = glimmora::testing::OrthoCamera(scene_, "MainCamera", kMainSequence, true, mainTarget_);
   probeTarget_ = glimmora::testing::EngineTarget(kSize, kSize);

@@ -23,6 +23,7 @@
 #include "render/nodes/parameter_slots.h"
 #include "render/textures/async_texture.h"
 #include "render/textures/emptyimage.h"
+#include "runtime/runtime.h"
 #include "testing/gpu_builders.h"
 #include "testing/gpu_device.h"
 #include "testing/host_gl.h"
@@ -165,7 +166,7 @@ class WindowsSourceTest : public CutterStage {
       folder_.Write(name, std::string(jpeg.begin(), jpeg.end()));
     }
     ASSERT_TRUE(runtime::Current().Get<corelib::IFileSystem>().SetRoot("test:", folder_.path().string()));
-    source_ = std::make_unique<WindowsVideoCutter>(Recorder());
+    source_ = std::make_unique<WindowsVideoCutter>(runtime::Current(), Recorder());
   }
   // Steps the source by `dt` and lets the frames it asked for arrive.
   void Step(double dt) {
@@ -205,7 +206,8 @@ TEST_F(WindowsSourceTest, TheFramesOfTheFolderLoopAndTheNamesShowTheLatestUpdate
   EXPECT_EQ(source_->animation->played.alphaFormat, std::nullopt);
   EXPECT_TRUE(source_->Update(0));
   EXPECT_EQ(Names(published_), (Names2{"DEVICE_CAPTURE", "LAST_QUEUE_TEXTURE"}));
-  EXPECT_EQ(published_.front().second, render::emptyimage::GetImage()) << "the empty image while loading";
+  EXPECT_EQ(published_.front().second, render::emptyimage::GetImage(runtime::Current()))
+      << "the empty image while loading";
   const int expected[] = {1, 2, 3, 1, 2};
   for (int step = 0; step < 5; ++step) {
     SCOPED_TRACE(step);
@@ -250,7 +252,7 @@ TEST(VideoCutterSelector, ChoosesBySourceOncePerRuntimeAndLogsAPlatformWithNone)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     AndroidIosVideoCutter phones;
-    WindowsVideoCutter windows;
+    WindowsVideoCutter windows(runtime::Current());
     VideoCutter selector(phones, windows);
     core::HostFlags flags = core::Flags();
     flags.platform = c.platform;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/shell/frame_callbacks.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::pages::shell {
 namespace {
@@ -40,7 +41,7 @@ TEST(FrameCallbacks, AListIsTakenOnceAndRemovedWholeLeavingOtherAgentsCallbacks)
       {"none", {}, {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    tamrixcore::Framework framework;
+    tamrixcore::Framework framework(runtime::Current());
     const value::Value page("the page's agent");
     const value::Value other("another agent");
     framework.AddCallback(Kind::SyncUpdate, other, "SyncUpdate");

@@ -107,7 +107,7 @@ TEST_F(MainTestMetalPage, InitializeBuildsTheRenderPathAndLoadsTheTestPackage) {
 
   ASSERT_TRUE(page.quad && page.quadTexture);
   EXPECT_EQ(page.quad->Layer(), tamrixcore::MC_MASK_DEFAULT_LAYER);
-  EXPECT_EQ(page.testScene, render::GetOrCreateScene("test"));
+  EXPECT_EQ(page.testScene, render::GetOrCreateScene(runtime::Current(), "test"));
   const auto render = page.quad->GetComponentAs<tamrixcore::RenderComponent>(tamrixcore::CT_RENDER);
   ASSERT_TRUE(render);
   EXPECT_EQ(render->GetRenderOrder(), 3);

@@ -105,7 +105,7 @@ TEST_F(MainTestPage, InitializeDrawsTheEmptyRedirectTextureOnTheInputLayerBefore
   ASSERT_TRUE(page.mainCamera && page.mCamTexEntity && page.mRedirectEntity && page.node);
   EXPECT_EQ(page.mainCamera->GetCameraNode()->GetName(), "MainCamera");
   EXPECT_EQ(page.mainCamera->GetNode()->GetClearColor(), (maths::Color{0, 0, 1, 1}));
-  EXPECT_EQ(page.testScene, render::GetOrCreateScene("test"));
+  EXPECT_EQ(page.testScene, render::GetOrCreateScene(runtime::Current(), "test"));
 
   // The quad's texture is the one by the camera's name, and the name shows the redirect texture,
   // which nothing fills: no description, no resource.
@@ -229,7 +229,7 @@ TEST_F(MainTestPage, TheFourHundredthCallOpensTheWindowAndTheNextTurnsTheBox) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "CreateSubWindow -- test_window"));
   const MainTest::SubWindow& sub = Page().SubWindowTest();
   ASSERT_TRUE(sub.window && sub.scene && sub.camera && sub.box);
-  EXPECT_EQ(sub.scene, render::GetOrCreateScene("SubViewScene"));
+  EXPECT_EQ(sub.scene, render::GetOrCreateScene(runtime::Current(), "SubViewScene"));
   EXPECT_EQ(sub.camera->GetAttachedRenderTarget(), sub.window);
   EXPECT_EQ(sub.camera->GetClearColor(), (maths::Color{1, 1, 0, 1}));
   EXPECT_TRUE(sub.camera->isActivated());

@@ -121,7 +121,7 @@ TEST_F(MainVR, InitializeHoldsTheDefaultSceneAndRegistersItsThreeCallbacks) {
   ASSERT_TRUE(First(vr.CallEntry("Initialize")));
   EXPECT_EQ(render::DefaultSceneName(), "glimmoraScene") << "the page does not rename it";
   ASSERT_TRUE(vr.defScene);
-  EXPECT_EQ(vr.defScene, render::GetOrCreateScene("glimmoraScene"));
+  EXPECT_EQ(vr.defScene, render::GetOrCreateScene(runtime::Current(), "glimmoraScene"));
   EXPECT_EQ(loader->calls, std::vector<std::string>{"Initialize"}) << "no desktop package off the desktops";
   for (Framework::CallbackKind kind : {Framework::CallbackKind::SyncUpdate, Framework::CallbackKind::Keyboard,
                                        Framework::CallbackKind::Touch})

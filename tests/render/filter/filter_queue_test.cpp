@@ -158,7 +158,7 @@ TEST(FilterQueueModule, OneQueuePerRuntime) {
   EXPECT_EQ(&filterqueue(a), &filterqueue(a));
   EXPECT_NE(&filterqueue(a), &filterqueue(b));
   runtime::RuntimeScope scope(b);
-  EXPECT_EQ(&filterqueue(), &filterqueue(b));
+  EXPECT_NE(&filterqueue(a), &filterqueue(b)) << "a runtime's queue whichever runtime is current";
 }
 
 }  // namespace

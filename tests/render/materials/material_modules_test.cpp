@@ -40,9 +40,9 @@ class MaterialModulesTest : public ::testing::Test {
 };
 
 TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormalWins) {
-  pbrlighting::Initialize();
-  scenetimerender::Initialize();
-  auto& vocabulary = tamrixcore::CurrentShaderEntity();
+  pbrlighting::Initialize(*rt);
+  scenetimerender::Initialize(*rt);
+  auto& vocabulary = runtime::Current().Get<tamrixcore::ShaderEntity>();
   std::vector<std::string> expected(pbrlighting::kSlots.begin(), pbrlighting::kSlots.end());
   expected.push_back("TEXTURE_EMSSION");
   EXPECT_EQ(vocabulary.Names(), expected);
@@ -57,7 +57,8 @@ TEST_F(MaterialModulesTest, TheLightingSlotsArePublishedInOrderAndTheLaterNormal
             runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
                 tamrixcore::UNIFORM, "TEXTURE_NORMAL"));
   glimmora::testing::TestRuntime other;
-  EXPECT_TRUE(tamrixcore::CurrentShaderEntity().Names().empty()) << "the vocabulary is the runtime's";
+  EXPECT_TRUE(runtime::Current().Get<tamrixcore::ShaderEntity>().Names().empty())
+      << "the vocabulary is the runtime's";
 }
 
 TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnTheScriptThread) {
@@ -78,7 +79,7 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
       });
 
   corelib::LogCapture log;
-  corelib::ServiceProxyPtr service = preloadservice::PreloadingMaterial();
+  corelib::ServiceProxyPtr service = preloadservice::PreloadingMaterial(*rt);
   ASSERT_TRUE(service);
   EXPECT_EQ(service->ModuleName(), "tamrixutility.preloadservice");
   auto& services = rt->Get<corelib::IServicesSystem>();
@@ -104,7 +105,8 @@ TEST_F(MaterialModulesTest, PreloadingRunsAsAServiceAndPreparesTheMaterialsOnThe
   for (std::string_view name : preloadservice::kOutlineSlots) EXPECT_NE(SlotOf(name), 0) << name;
   for (std::string_view name : preloadservice::kMlaaSlots) {
     EXPECT_NE(SlotOf(name), 0) << name;
-    EXPECT_FALSE(tamrixcore::CurrentShaderEntity().Find(name)) << name << " is the service's own constant";
+    EXPECT_FALSE(runtime::Current().Get<tamrixcore::ShaderEntity>().Find(name))
+        << name << " is the service's own constant";
   }
 }
 
@@ -112,7 +114,7 @@ TEST_F(MaterialModulesTest, AMissingPreloadMaterialIsLoggedAndTheRestGoOn) {
   // A resources tree without the materials: every preload misses its file.
   rt->Get<corelib::IFileSystem>().SetRoot("comm:", folder.path().string());
   corelib::LogCapture log;
-  auto service = preloadservice::PreloadingMaterial();
+  auto service = preloadservice::PreloadingMaterial(*rt);
   ASSERT_TRUE(service);
   ASSERT_TRUE(service->Call("LoadOutLine").WaitFor(std::chrono::seconds(10)));
   rt->Get<corelib::IServicesSystem>().DeliverAnswers();

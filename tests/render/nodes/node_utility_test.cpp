@@ -126,7 +126,7 @@ TEST_F(NodeTest, BareQuadAndMeshNodes) {
   const NodeUtility::BareNode quad =
       NodeUtility::CreateQuadNode("comm:documents/material/imageblit.material", image);
   ASSERT_NE(quad.node, nullptr);
-  EXPECT_EQ(quad.node->GetHostScene(), GetOrCreateScene("glimmoraScene"));
+  EXPECT_EQ(quad.node->GetHostScene(), GetOrCreateScene(runtime::Current(), "glimmoraScene"));
   EXPECT_EQ(quad.node->GetName(), "");
   // Transform first, then the render.
   ASSERT_EQ(quad.node->GetComponents().size(), 2u);

@@ -48,7 +48,7 @@ class ParticleDrawing : public NodeTest {
                                                                   " \"Data\": {\"Textures\": [{\"Path\": "
                                                                   "\"white.png\", \"Slot\": 0}], " +
                                                                   data + "}}");
-    auto node = std::make_unique<ParticleNode>();
+    auto node = std::make_unique<ParticleNode>(engine);
     node->CreateResource(path);
     EXPECT_TRUE(node->HasEmitter());
     node->SetLocalPosition(0, 0, -1);

@@ -35,7 +35,7 @@ class ParticleMeshAffector : public NodeTest {
     ASSERT_TRUE(testing::WriteModelFiles(folder / "fx/head"));
   }
   std::unique_ptr<ParticleNode> Load(const std::string& meshEntry) {
-    auto node = std::make_unique<ParticleNode>();
+    auto node = std::make_unique<ParticleNode>(engine);
     node->CreateResource(folder.Write("fx/particle.json", Description(meshEntry)));
     return node;
   }

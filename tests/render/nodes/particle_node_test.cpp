@@ -32,7 +32,7 @@ class ParticleNodeTest : public NodeTest {
   }
   // A node built from a description; the emitter exists when the description is sound.
   std::unique_ptr<ParticleNode> Load(const std::string& json) {
-    auto node = std::make_unique<ParticleNode>();
+    auto node = std::make_unique<ParticleNode>(engine);
     node->CreateResource(Write(json));
     return node;
   }

@@ -19,7 +19,7 @@ namespace glimmora::render {
 namespace {
 
 TEST_F(NodeTest, LayerBoundsArePowersOfTenAndTheFixMovesThemByDepthAndScale) {
-  TextNode text(tamrixcore::DefaultFontFile());
+  TextNode text(engine, tamrixcore::DefaultFontFile());
   text.SetLayer(2);
   EXPECT_FLOAT_EQ(text.GetBindBox().min.y, -900.0f);
   EXPECT_FLOAT_EQ(text.GetBindBox().max.y, -1000.0f);
@@ -32,7 +32,7 @@ TEST_F(NodeTest, LayerBoundsArePowersOfTenAndTheFixMovesThemByDepthAndScale) {
 }
 
 TEST_F(NodeTest, ATextNodeDrawsOneQuadPerInkedGlyphAndAnOutlinePassFirst) {
-  TextNode text(tamrixcore::DefaultFontFile());
+  TextNode text(engine, tamrixcore::DefaultFontFile());
   TextNode::Style style;
   ASSERT_TRUE(text.CreateResource("a b", 20, style));
   EXPECT_EQ(text.GetVertexStream()->GetVertexCount(), 8u);
@@ -40,7 +40,7 @@ TEST_F(NodeTest, ATextNodeDrawsOneQuadPerInkedGlyphAndAnOutlinePassFirst) {
   EXPECT_EQ(text.GetSize(), maths::vector3(1.0f));
   EXPECT_FALSE(text.IsRenderProperty(tamrixcore::RP_CULL));
 
-  TextNode outlined(tamrixcore::DefaultFontFile());
+  TextNode outlined(engine, tamrixcore::DefaultFontFile());
   style.outlineStrength = 2.0f;
   style.outlineColour = {1, 0, 0, 1};
   ASSERT_TRUE(outlined.CreateResource("a", 20, style));
@@ -52,7 +52,7 @@ TEST_F(NodeTest, ATextNodeDrawsOneQuadPerInkedGlyphAndAnOutlinePassFirst) {
 }
 
 TEST_F(NodeTest, AFirstGlyphWiderThanTheMaximumWidthBuildsNoMesh) {
-  TextNode text(tamrixcore::DefaultFontFile());
+  TextNode text(engine, tamrixcore::DefaultFontFile());
   TextNode::Style style;
   style.maxWidth = 2.0f;
   EXPECT_FALSE(text.CreateResource("W", 30, style));
@@ -61,28 +61,28 @@ TEST_F(NodeTest, AFirstGlyphWiderThanTheMaximumWidthBuildsNoMesh) {
 }
 
 TEST_F(NodeTest, TheMaximumWidthDropsTheGlyphsAfterTheOneThatReachesIt) {
-  TextNode probe(tamrixcore::DefaultFontFile());
+  TextNode probe(engine, tamrixcore::DefaultFontFile());
   ASSERT_TRUE(probe.CreateResource("iiii", 20, {}));
   const auto* positions = probe.GetVertexStream()->Find(tamrixcore::ATTRIBUTE_POSITION);
   const float advance = positions->data[8] - positions->data[0];  // the second quad starts one advance on
-  TextNode text(tamrixcore::DefaultFontFile());
+  TextNode text(engine, tamrixcore::DefaultFontFile());
   TextNode::Style style;
   style.maxWidth = 4 * advance;
   ASSERT_TRUE(text.CreateResource("iiii", 20, style));
   EXPECT_EQ(text.GetVertexStream()->GetVertexCount(), 16u) << "the width of the text keeps every glyph";
-  TextNode half(tamrixcore::DefaultFontFile());
+  TextNode half(engine, tamrixcore::DefaultFontFile());
   style.maxWidth = 2 * advance;
   ASSERT_TRUE(half.CreateResource("iiii", 20, style));
   EXPECT_EQ(half.GetVertexStream()->GetVertexCount(), 8u);
 }
 
 TEST_F(NodeTest, AnSDFTextNodeWithShadowDrawsTwoPassesAndWithoutOne) {
-  SDFTextNode plain(tamrixcore::DefaultFontFile());
+  SDFTextNode plain(engine, tamrixcore::DefaultFontFile());
   ASSERT_TRUE(plain.CreateResource("Hi"));
   EXPECT_EQ(plain.render->MaterialEntities().size(), 1u);
   EXPECT_EQ(plain.GetSize(), maths::vector3(1.0f));
   EXPECT_EQ(plain.GetLocalScale(), maths::vector3(10.0f));
-  SDFTextNode shadowed(tamrixcore::DefaultFontFile());
+  SDFTextNode shadowed(engine, tamrixcore::DefaultFontFile());
   shadowed.SetShadowParams({2.0f, -2.0f}, {0, 0, 0, 0.5f});
   ASSERT_TRUE(shadowed.CreateResource("Hi"));
   ASSERT_EQ(shadowed.render->MaterialEntities().size(), 2u);
@@ -94,7 +94,7 @@ TEST_F(NodeTest, AnSDFTextNodeWithShadowDrawsTwoPassesAndWithoutOne) {
 
 TEST_F(NodeTest, AnSDFNodeOverAMissingFontBuildsNothingAndSaysSo) {
   corelib::LogCapture log;
-  SDFTextNode text(folder / "none.ttf");
+  SDFTextNode text(engine, folder / "none.ttf");
   EXPECT_FALSE(text.CreateResource("Hi"));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "none.ttf"));
 }
@@ -140,7 +140,7 @@ TEST_F(NodeTest, HiRendersWithInkInsideItsGlyphBoxesAndInEachOfThem) {
   GLIMMORA_SKIP_WITHOUT_GPU(device, "the text's pixels");
   GpuInstalled installed(*device);
   ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
-  TextNode text(tamrixcore::DefaultFontFile());
+  TextNode text(engine, tamrixcore::DefaultFontFile());
   TextNode::Style style;
   style.colour = {1, 1, 1, 1};
   ASSERT_TRUE(text.CreateResource("Hi", 40, style));
@@ -188,7 +188,7 @@ TEST_F(NodeTest, AnSDFGlyphEdgeIsSmoothAtTwoScales) {
   ASSERT_TRUE(engine.GetFramework().SetResolution({kSize, kSize}));
   for (float pixelsPerUnit : {1.0f, 2.5f}) {
     SCOPED_TRACE(pixelsPerUnit);
-    SDFTextNode text(tamrixcore::DefaultFontFile());
+    SDFTextNode text(engine, tamrixcore::DefaultFontFile());
     text.SetTextColor({1, 1, 1, 1});
     ASSERT_TRUE(text.CreateResource("H"));
     text.SetLocalScale(2.0f * pixelsPerUnit / kSize);

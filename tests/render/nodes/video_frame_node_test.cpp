@@ -56,7 +56,7 @@ TEST_F(NodeTest, TheMaterialFollowsThePixelFormatAndTheAlphaParameters) {
 
 TEST_F(NodeTest, AnI420VideoWithOneAlphaPlaneFillsFourTextures) {
   corelib::LogCapture log;
-  VideoFrameNode node(FrameParam(PF_I420, 4, 4), FrameParam(PF_GRAY, 4, 4));
+  VideoFrameNode node(engine, FrameParam(PF_I420, 4, 4), FrameParam(PF_GRAY, 4, 4));
   ASSERT_EQ(node.textures.size(), 4u);
   EXPECT_EQ(node.material, std::string(kVideoFrameMaterialFolder) + "y_cr_cb_a.material");
   EXPECT_EQ(node.textures[1]->GetSize(), maths::vector2(2, 2)) << "chroma at half size";
@@ -72,7 +72,7 @@ TEST_F(NodeTest, AnI420VideoWithOneAlphaPlaneFillsFourTextures) {
 
 TEST_F(NodeTest, ThreeVideoAndThreeAlphaPlanesStillGiveFourTexturesAndRefreshOnlyThose) {
   const FrameParam video(PF_I420, 4, 4), alpha(PF_I420, 4, 4);
-  VideoFrameNode node(video, alpha);
+  VideoFrameNode node(engine, video, alpha);
   ASSERT_EQ(node.textures.size(), 4u);
   node.PutVideoFrame(FlatFrame(video, {{10}, {20}, {30}}), FlatFrame(alpha, {{200}, {210}, {220}}));
   EXPECT_EQ(node.textures[2]->Pixels()[0], 30);
@@ -81,7 +81,7 @@ TEST_F(NodeTest, ThreeVideoAndThreeAlphaPlanesStillGiveFourTexturesAndRefreshOnl
 
 TEST_F(NodeTest, ColourOffsetsAndMatricesFollowStandardRangeAndChannelOrder) {
   VideoFrameNode node(
-      FrameParam(PF_I420, 2, 2).SetColorMatrix(BT_709).SetColorRange(VIDEO_RANGE).SetUVOrder(UV_YVU));
+      engine, FrameParam(PF_I420, 2, 2).SetColorMatrix(BT_709).SetColorRange(VIDEO_RANGE).SetUVOrder(UV_YVU));
   const value::Value matrixValue = node.render->GetParameter(node.COLOR_MATRIX);
   const auto* matrix = matrixValue.as<maths::Matrix33>();
   ASSERT_TRUE(matrix);
@@ -101,7 +101,7 @@ TEST_F(NodeTest, ColourOffsetsAndMatricesFollowStandardRangeAndChannelOrder) {
   EXPECT_EQ(bgr->offset, maths::vector3(0.0f));
   EXPECT_FALSE(ColorOffsetAndMatrix(FrameParam(PF_I420, 2, 2).SetColorMatrix(BT_2020)));
   EXPECT_FALSE(ColorOffsetAndMatrix(FrameParam(PF_YUY2, 2, 2)));
-  VideoFrameNode other(FrameParam(PF_YUY2, 2, 2));
+  VideoFrameNode other(engine, FrameParam(PF_YUY2, 2, 2));
   EXPECT_TRUE(other.render->GetParameter(other.COLOR_MATRIX).isAbsent()) << "not worked out, not set";
 }
 
@@ -113,13 +113,13 @@ TEST_F(NodeTest, TheVideoMatrixIsTheFlipTimesTheRotation) {
   EXPECT_EQ(VideoMatrix(ROTATE_90, FLIP_HORZ), horz * rot90);
   EXPECT_NE(VideoMatrix(ROTATE_90, FLIP_HORZ), rot90 * horz);
   EXPECT_EQ(VideoMatrix(ROTATE_NONE, FLIP_NONE), maths::Matrix44(1.0f));
-  VideoFrameNode node(FrameParam(PF_RGB, 2, 2).SetRotation(ROTATE_90).SetFlip(FLIP_HORZ));
+  VideoFrameNode node(engine, FrameParam(PF_RGB, 2, 2).SetRotation(ROTATE_90).SetFlip(FLIP_HORZ));
   EXPECT_EQ(node.render->GetParameter(node.VIDEO_MATRIX), value::Value(horz * rot90));
 }
 
 TEST_F(NodeTest, APlaneOfTheWrongSizeIsRefusedAndTheTexturesKeepTheirStreams) {
   const FrameParam video(PF_I420, 4, 4);
-  VideoFrameNode node(video);
+  VideoFrameNode node(engine, video);
   node.PutVideoFrame(FlatFrame(video, {{50}, {60}, {70}}));
   VideoFrame wrong = FlatFrame(video, {{90}, {90}, {90}});
   wrong.planes[1] = MakePlane(4, 4, 1, std::vector<std::uint8_t>(16, 90));
@@ -129,7 +129,7 @@ TEST_F(NodeTest, APlaneOfTheWrongSizeIsRefusedAndTheTexturesKeepTheirStreams) {
   EXPECT_TRUE(log.Contains("video2Tex:PutVideoFrame failed"));
   EXPECT_EQ(node.textures[0]->Pixels()[0], 50);
   log.Clear();
-  VideoFrameNode refused(FrameParam(PF_YUY2, 4, 4));
+  VideoFrameNode refused(engine, FrameParam(PF_YUY2, 4, 4));
   EXPECT_TRUE(log.Contains("video2Tex:Setup failed"));
   EXPECT_TRUE(refused.textures.empty());
 }
@@ -163,7 +163,7 @@ TEST_F(NodeTest, AnI420FrameOfKnownColoursConvertsToRGBForBothMatrices) {
         SCOPED_TRACE(::testing::Message() << "standard " << standard << " range " << range << " yuv " << c.y
                                           << " " << c.cb << " " << c.cr);
         const FrameParam param = FrameParam(PF_I420, 8, 8).SetColorMatrix(standard).SetColorRange(range);
-        VideoFrameNode node(param);
+        VideoFrameNode node(engine, param);
         node.PutVideoFrame(FlatFrame(param, {{static_cast<std::uint8_t>(c.y)},
                                              {static_cast<std::uint8_t>(c.cb)},
                                              {static_cast<std::uint8_t>(c.cr)}}));

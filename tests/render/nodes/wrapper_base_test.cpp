@@ -21,7 +21,7 @@ TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
   QuadNode quad;
   CameraNode camera;
   LightNode light(tamrixcore::LT_DIRECTIONAL);
-  const tamrixcore::ScenePtr scene = GetOrCreateScene("glimmoraScene");
+  const tamrixcore::ScenePtr scene = GetOrCreateScene(runtime::Current(), "glimmoraScene");
   struct Case {
     const VirtualNode& wrapper;
     const char* name;
@@ -53,7 +53,7 @@ TEST_F(NodeTest, EachWrapperOwnsOneNamedNodeInTheDefaultScene) {
 TEST_F(NodeTest, SceneAndDestroyFollowTheDefaultSceneNameInForce) {
   SetDefaultSceneName("video_cutter");
   VirtualNode a;
-  const tamrixcore::ScenePtr cutter = GetOrCreateScene("video_cutter");
+  const tamrixcore::ScenePtr cutter = GetOrCreateScene(runtime::Current(), "video_cutter");
   EXPECT_EQ(cutter->GetName(), "video_cutter");
   EXPECT_EQ(a.node->GetHostScene(), cutter);
 
@@ -70,15 +70,15 @@ TEST_F(NodeTest, SceneAndDestroyFollowTheDefaultSceneNameInForce) {
 
   // A scene deleted behind the registry's back is made afresh.
   engine.GetSceneManager().DeleteSceneById(cutter->GetStaticID());
-  const tamrixcore::ScenePtr fresh = GetOrCreateScene("video_cutter");
+  const tamrixcore::ScenePtr fresh = GetOrCreateScene(runtime::Current(), "video_cutter");
   EXPECT_NE(fresh, cutter);
-  EXPECT_EQ(GetOrCreateScene("video_cutter"), fresh);
+  EXPECT_EQ(GetOrCreateScene(runtime::Current(), "video_cutter"), fresh);
 }
 
 TEST_F(NodeTest, ScenesComeFromThePluggedInProvider) {
   const tamrixcore::ScenePtr own = engine.GetSceneManager().CreateScene("provided");
   std::vector<std::string> asked;
-  SetSceneProvider([&](const std::string& type) {
+  SetSceneProvider(runtime::Current(), [&](const std::string& type) {
     asked.push_back(type);
     return own;
   });
@@ -105,7 +105,7 @@ TEST_F(NodeTest, AWrapperMadeUnderAParentLiesInItsSceneAndWakesEachComponentOnce
   const tamrixcore::ScenePtr own = engine.GetSceneManager().CreateScene("joints");
   const tamrixcore::NodePtr joint = own->CreateNode(tamrixcore::CT_NODE);
   std::vector<std::string> asked;
-  SetSceneProvider([&](const std::string& type) {
+  SetSceneProvider(runtime::Current(), [&](const std::string& type) {
     asked.push_back(type);
     return nullptr;
   });
@@ -136,7 +136,7 @@ TEST_F(NodeTest, AWrapperMadeUnderAParentLiesInItsSceneAndWakesEachComponentOnce
   EXPECT_TRUE(cube.node->isReleased());
   EXPECT_EQ(own->GetNode(id), nullptr);
   EXPECT_TRUE(asked.empty());
-  SetSceneProvider({});
+  SetSceneProvider(runtime::Current(), {});
 }
 
 TEST_F(NodeTest, AWrapperWithoutAUsableParentLiesInTheDefaultScene) {

@@ -26,7 +26,7 @@ class ParticleUpdates : public NodeTest {
 
   // A node over a CPU emitter that emits ten particles a second.
   std::unique_ptr<AsyncParticleNode> Emitter() {
-    auto node = std::make_unique<AsyncParticleNode>();
+    auto node = std::make_unique<AsyncParticleNode>(*owned);
     node->CreateEmitter("CPU");
     node->AddGeneralAffector(tamrixcore::EA_PARTICLE_DENSITY, 0, maths::vector4(10.0f),
                              maths::vector4(10.0f));

@@ -14,6 +14,7 @@
 #include "render/nodes/camera_node.h"
 #include "render/nodes/quad_node.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::render {
 
@@ -40,7 +41,7 @@ class QueueTest : public NodeTest {
     main->CreateRealCameraProjection(0.01f, 20.0f);
     main->LookAt(maths::vector3(0.0f), maths::vector3(0.0f, 0.0f, -1.0f), maths::vector3(0.0f, 1.0f, 0.0f));
     main->Recalculate();
-    queue = std::make_unique<RenderQueue>();
+    queue = std::make_unique<RenderQueue>(runtime::Current());
   }
   void TearDown() override {
     queue.reset();

@@ -23,7 +23,7 @@ TEST_F(QueueTest, CommitSplitsByRenderOrderSteps) {
         Case{"exactly the step", {1.0, 1.000001}, {1, 1}}, Case{"equal orders", {3.0, 3.0, 3.0}, {1, 1, 1}},
         Case{"negative orders", {-0.5, -10000.0, 0.0}, {2, 1, 3}}}) {
     SCOPED_TRACE(c.name);
-    queue = std::make_unique<RenderQueue>();
+    queue = std::make_unique<RenderQueue>(runtime::Current());
     StartLikeTheEntry();
     std::vector<std::shared_ptr<QuadNode>> quads;
     for (double order : c.orders) {

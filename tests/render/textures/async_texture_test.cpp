@@ -297,15 +297,26 @@ TEST_F(AsyncTextureTest, ALoadWhileAnotherRuntimeIsCurrentTakesItsFramesFromItsO
 
 TEST_F(AsyncTextureTest, TheFrameRateCapAppliesToLaterLoadsOfThisRuntime) {
   const std::string pattern = WriteSequence("seq", 3, 1);
-  AsyncTexture::SetMaxfps(15);
+  AsyncTexture::SetMaxfps(runtime::Current(), 15);
   AsyncTexture sequence;
   ASSERT_TRUE(sequence.SequentialLoad(30, true, 1, pattern));
   EXPECT_EQ(*sequence.fields().fps, 15);
   EXPECT_DOUBLE_EQ(sequence.GetTotalTime(), 0.2);
   {
     glimmora::testing::TestRuntime other;
-    EXPECT_EQ(AsyncTexture::GetMaxfps(), AsyncTexture::kDefaultMaxFps) << "the cap is per runtime";
+    EXPECT_EQ(AsyncTexture::GetMaxfps(*other), AsyncTexture::kDefaultMaxFps) << "the cap is per runtime";
   }
+}
+
+TEST_F(AsyncTextureTest, APlayerTakesTheFrameRateCapOfItsOwnRuntimeWhileAnotherIsCurrent) {
+  const std::string pattern = WriteSequence("seq", 3, 1);
+  runtime::Runtime& own = runtime::Current();
+  AsyncTexture::SetMaxfps(own, 15);
+  AsyncTexture sequence(own);
+  glimmora::testing::TestRuntime other;  // current from here on, with the default cap
+  ASSERT_TRUE(sequence.SequentialLoad(30, true, 1, pattern));
+  EXPECT_EQ(*sequence.fields().fps, 15) << "the cap of the runtime the player was made in";
+  EXPECT_EQ(AsyncTexture::GetMaxfps(*other), AsyncTexture::kDefaultMaxFps);
 }
 
 TEST_F(AsyncTextureTest, LoadFailuresAreReportedAndAnswerFalse) {

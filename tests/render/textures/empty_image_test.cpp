@@ -24,17 +24,17 @@ class EmptyImageTest : public ::testing::Test {
 };
 
 TEST_F(EmptyImageTest, IsFourByOneTransparentBlackAndRebuiltByEachInitialize) {
-  EXPECT_EQ(emptyimage::GetImage(), nullptr) << "nothing before the first Initialize";
-  emptyimage::Initialize();
-  const tamrixcore::TexturePtr first = emptyimage::GetImage();
+  EXPECT_EQ(emptyimage::GetImage(runtime::Current()), nullptr) << "nothing before the first Initialize";
+  emptyimage::Initialize(runtime::Current());
+  const tamrixcore::TexturePtr first = emptyimage::GetImage(runtime::Current());
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isReady());
   EXPECT_EQ(first->GetSize(), maths::vector2(4, 1));
   EXPECT_EQ(first->Pixels(), std::vector<std::uint8_t>(16, 0));
   EXPECT_EQ(first->GetWrap(), std::make_pair(tamrixcore::TW_CLAMP_TO_EDGE, tamrixcore::TW_CLAMP_TO_EDGE));
   EXPECT_EQ(first->GetFilter(), std::make_pair(tamrixcore::TF_LINEAR, tamrixcore::TF_LINEAR));
-  emptyimage::Initialize();
-  EXPECT_NE(emptyimage::GetImage(), first);
+  emptyimage::Initialize(runtime::Current());
+  EXPECT_NE(emptyimage::GetImage(runtime::Current()), first);
   EXPECT_TRUE(first->isReady()) << "holders of the older one go on using it";
 }
 
@@ -43,7 +43,7 @@ TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   GLIMMORA_SKIP_WITHOUT_GPU(device, "the pixels");
   auto gpu = gpu_engine::GpuRenderDevice::Install(*device);
   ASSERT_TRUE(runtime::Current().Get<tamrixcore::Engine>().GetFramework().SetResolution({8, 8}));
-  emptyimage::Initialize();
+  emptyimage::Initialize(runtime::Current());
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
   CameraNode camera(maths::vector2(8, 8));
   AimAtTarget(camera, target, 60);
@@ -53,7 +53,7 @@ TEST_F(EmptyImageTest, DrawsAsTransparentBlackEverywhere) {
   ASSERT_TRUE(quad.CreateResource("comm:documents/material/imageblit_forward.material"));
   const int diffuse = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
       tamrixcore::UNIFORM, "TEXTURE_DIFFUSE");
-  quad.render->GetMaterial(1)->SetTexture(diffuse, emptyimage::GetImage());
+  quad.render->GetMaterial(1)->SetTexture(diffuse, emptyimage::GetImage(runtime::Current()));
   runtime::Current().Get<tamrixcore::Engine>().GetFramework().Draw();
   EXPECT_TRUE(gpu->LastFrameDrawn());
   auto drawn = device->ReadPixels(gpu->TargetOf(*target));

@@ -16,6 +16,7 @@
 #include "testing/engine_scene.h"
 #include "testing/gpu_device.h"
 #include "testing/image_compare.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::render {
 namespace {
@@ -26,7 +27,7 @@ class SequenceAnimationTest : public SequenceTest {
  protected:
   void SetUp() override {
     SequenceTest::SetUp();
-    emptyimage::Initialize();
+    emptyimage::Initialize(runtime::Current());
   }
   static int Slot(std::string_view name) {
     return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().FindParameterSlot(name);
@@ -44,26 +45,37 @@ class SequenceAnimationTest : public SequenceTest {
 
 TEST_F(SequenceAnimationTest, ShowsTheEmptyImageUntilTheFirstFrameArrives) {
   WriteSequence("seq", 3, 1);
-  SequenceAnimation animation(kBlit);
-  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage());
-  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage());
+  SequenceAnimation animation(runtime::Current(), kBlit);
+  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage(runtime::Current()));
+  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage(runtime::Current()));
   EXPECT_FALSE(animation.quad.IsRenderProperty(tamrixcore::RP_CULL));
   EXPECT_TRUE(animation.Play(folder / "seq", "frame%03d.png", std::nullopt, 10, false, 1));
 
   const SequenceAnimation::Played first = animation.Update(0);
   EXPECT_TRUE(first.playing);
   EXPECT_EQ(first.frame, 1);
-  EXPECT_EQ(animation.GetCurrentTexture().first, emptyimage::GetImage());
+  EXPECT_EQ(animation.GetCurrentTexture().first, emptyimage::GetImage(runtime::Current()));
   Settle();
   animation.Update(0);
   EXPECT_EQ(FrameOf(Shown(animation, "TEXTURE_DIFFUSE")), 1);
   EXPECT_EQ(animation.GetCurrentTexture().first, Shown(animation, "TEXTURE_DIFFUSE"));
-  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage()) << "no alpha sequence";
+  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage(runtime::Current()))
+      << "no alpha sequence";
+}
+
+TEST_F(SequenceAnimationTest, ShowsTheEmptyImageOfItsOwnRuntimeWhileAnotherIsCurrent) {
+  runtime::Runtime& own = runtime::Current();
+  SequenceAnimation animation(own, kBlit);
+  glimmora::testing::TestRuntime other;  // current from here on, with an empty image of its own
+  emptyimage::Initialize(*other);
+  animation.Update(0);  // nothing playing: both slots show the empty image
+  EXPECT_EQ(animation.GetCurrentTexture().first, emptyimage::GetImage(own));
+  EXPECT_NE(animation.GetCurrentTexture().first, emptyimage::GetImage(*other));
 }
 
 TEST_F(SequenceAnimationTest, AnEndShowsTheEmptyImageAndAnswersFalseFromThenOn) {
   WriteSequence("seq", 3, 1);
-  SequenceAnimation animation(kBlit);
+  SequenceAnimation animation(runtime::Current(), kBlit);
   animation.Play(folder / "seq", "frame%03d.png", std::nullopt, 10, false, 1);
   animation.Update(0);
   Settle();
@@ -74,8 +86,8 @@ TEST_F(SequenceAnimationTest, AnEndShowsTheEmptyImageAndAnswersFalseFromThenOn) 
   const SequenceAnimation::Played ended = animation.Update(0.1);
   EXPECT_FALSE(ended.playing);
   EXPECT_EQ(ended.frame, 3);
-  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage());
-  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage());
+  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage(runtime::Current()));
+  EXPECT_EQ(Shown(animation, "TEXTURE_OPACITY"), emptyimage::GetImage(runtime::Current()));
   const SequenceAnimation::Played after = animation.Update(0.1);
   EXPECT_FALSE(after.playing);
   EXPECT_EQ(after.frame, -1);
@@ -84,7 +96,7 @@ TEST_F(SequenceAnimationTest, AnEndShowsTheEmptyImageAndAnswersFalseFromThenOn) 
 TEST_F(SequenceAnimationTest, AnAlphaSequenceGoesToTheOpacitySlot) {
   WriteSequence("seq", 2, 1);
   WriteSequence("seq", 2, 1, 3, "mask", 128);
-  SequenceAnimation animation(kBlit);
+  SequenceAnimation animation(runtime::Current(), kBlit);
   animation.Play(folder / "seq", "frame%03d.png", "mask%03d.png", 10, true, 1);
   animation.Update(0);
   Settle();
@@ -95,14 +107,14 @@ TEST_F(SequenceAnimationTest, AnAlphaSequenceGoesToTheOpacitySlot) {
 }
 
 TEST_F(SequenceAnimationTest, AFolderWithoutFramesStillPlaysAndEndsAtOnce) {
-  SequenceAnimation animation(kBlit);
+  SequenceAnimation animation(runtime::Current(), kBlit);
   EXPECT_TRUE(animation.Play(folder / "missing", "frame%03d.png", std::nullopt, 10, false, 1));
   EXPECT_FALSE(animation.Update(0.1).playing);
-  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage());
+  EXPECT_EQ(Shown(animation, "TEXTURE_DIFFUSE"), emptyimage::GetImage(runtime::Current()));
 }
 
 TEST_F(SequenceAnimationTest, TurnsAddUpAboutZ) {
-  SequenceAnimation animation(kBlit);
+  SequenceAnimation animation(runtime::Current(), kBlit);
   animation.RotateAnimation(0.5f);
   animation.RotateAnimation(0.5f);
   const maths::Quaternion turned = animation.quad.GetLocalRotation();
@@ -120,7 +132,7 @@ TEST_F(SequenceAnimationTest, PlayedOnAQuadEachFrameReadsBackAsItsImage) {
   tamrixcore::RenderTargetPtr target = testing::EngineTarget(8, 8);
   CameraNode camera(maths::vector2(8, 8));
   AimAtTarget(camera, target, 80);
-  SequenceAnimation animation(kBlit);
+  SequenceAnimation animation(runtime::Current(), kBlit);
   animation.SetSequence(80);
   animation.quad.SetLocalPosition(0, 0, -1);
   auto drawn = [&] {

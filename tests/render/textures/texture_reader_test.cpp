@@ -24,7 +24,7 @@ class TextureReaderTest : public SequenceTest {
 
 TEST_F(TextureReaderTest, ALongFrameTimeMovesOnOneFramePerCall) {
   WriteSequence("seq", 10, 1);
-  TextureReader reader;
+  TextureReader reader(runtime::Current());
   std::vector<std::int64_t> numbers;
   for (int call = 0; call < 12; ++call) {
     auto frame = reader.GetTexture(Folder("seq"), "frame%03d.png", 1.0, 25, true, 1);
@@ -43,7 +43,7 @@ TEST_F(TextureReaderTest, ThePaddingOfTheNamesIsFoundFromTheFirstFrame) {
     SCOPED_TRACE(digits);
     const std::string name = "pad" + std::to_string(digits);
     const std::string pattern = WriteSequence(name, 3, 1, digits);
-    TextureReader reader;
+    TextureReader reader(runtime::Current());
     auto frame = reader.GetTexture(Folder(name), "frame%03d.png", 0, 10, true, 1);
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->number, 1);
@@ -54,7 +54,7 @@ TEST_F(TextureReaderTest, ThePaddingOfTheNamesIsFoundFromTheFirstFrame) {
 
 TEST_F(TextureReaderTest, ASequenceThatDoesNotRepeatAnswersNothingOnceAtItsEnd) {
   WriteSequence("seq", 3, 0);
-  TextureReader reader;
+  TextureReader reader(runtime::Current());
   std::vector<std::int64_t> numbers;
   for (int call = 0; call < 8; ++call) {
     auto frame = reader.GetTexture(Folder("seq"), "frame%03d.png", 0.05, 10, false);
@@ -67,7 +67,7 @@ TEST_F(TextureReaderTest, ASequenceThatDoesNotRepeatAnswersNothingOnceAtItsEnd) 
 TEST_F(TextureReaderTest, ACachedFrameMakesTheFollowingOneAheadAndReStartKeepsTheTextures) {
   const std::string pattern = WriteSequence("seq", 3, 1);
   const std::string key = Folder("seq") + "/frame???.png";
-  TextureReader reader;
+  TextureReader reader(runtime::Current());
   auto first = reader.GetTexture(Folder("seq"), "frame%03d.png", 0, 10, true, 1);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(reader.MadeTextures(key), 1u) << "a frame made now: the next one waits";
@@ -89,7 +89,7 @@ TEST_F(TextureReaderTest, ACachedFrameMakesTheFollowingOneAheadAndReStartKeepsTh
 TEST_F(TextureReaderTest, WhatCannotBePlayedAnswersNothingAndIsLogged) {
   const std::string pattern = WriteSequence("seq", 2, 1);
   std::filesystem::create_directories(folder.path() / "empty");
-  TextureReader reader;
+  TextureReader reader(runtime::Current());
   LogCapture log;
   EXPECT_FALSE(reader.GetTexture(Folder("seq"), "frame%03d.png", 0.1, 0, true, 1)) << "no frame rate";
   EXPECT_FALSE(reader.GetTexture(Folder("seq"), "frame.png", 0.1, 10, true, 1)) << "no placeholder";

@@ -65,7 +65,7 @@ TEST(GestureNodes, OnlyAnAbsentOrExactLowerCaseFalseLoopFlagStopsLooping) {
 class GestureAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    render::emptyimage::Initialize();
+    render::emptyimage::Initialize(runtime::Current());
     files().SetRoot("docs:", docs.path().string());
     animation = GestureAnimation::Create(runtime::Current(), [this] { return now; });
   }
@@ -155,7 +155,7 @@ TEST_F(GestureAnimationTest, TheGestureSourceIsOnTheBoard) {
 }
 
 TEST(GestureAnimationResources, TheBundledTreePlaysOnceAHandIsUp) {
-  render::emptyimage::Initialize();
+  render::emptyimage::Initialize(runtime::Current());
   auto animation = GestureAnimation::Create(runtime::Current());
   ASSERT_TRUE(animation->Load("docs:bodyeffect/testbehavior.json"));
   animation->Update();

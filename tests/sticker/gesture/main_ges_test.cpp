@@ -29,7 +29,7 @@ using Kind = tamrixcore::Framework::CallbackKind;
 class MainGesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    render::emptyimage::Initialize();
+    render::emptyimage::Initialize(runtime::Current());
     entry.SetAgent(value::Value("main"));
     entry.SetHooks({[this] { ++on; }, [this] { ++off; }, [this] { ++aborted; }});
   }

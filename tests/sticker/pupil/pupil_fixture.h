@@ -74,7 +74,7 @@ class PupilTest : public StickerTest {
  protected:
   void SetUp() override {
     StickerTest::SetUp();
-    render::emptyimage::Initialize();
+    render::emptyimage::Initialize(runtime::Current());
     detector->SetType(kIris);
     runtime::Current().Get<detection::faceseg>().RegisterSeg(kIris, detector);
     camera = std::make_shared<render::CameraNode>();

@@ -5,6 +5,7 @@
 #include "platform/tamrixcore/material_entity.h"
 #include "pupil_fixture.h"
 #include "render/nodes/default_scene.h"
+#include "runtime/runtime.h"
 #include "sticker/pupil/pupil_defined.h"
 #include "sticker/pupil/pupil_render.h"
 
@@ -334,16 +335,18 @@ TEST_F(PupilTest, AOneShotSequenceEndsOnTheEmptyImage) {
   manager.Update(0);
   Settle();
   manager.Update(0);
-  ASSERT_NE(eye.GetCurrentTexture().first, render::emptyimage::GetImage()) << "the first frame shows";
+  ASSERT_NE(eye.GetCurrentTexture().first, render::emptyimage::GetImage(runtime::Current()))
+      << "the first frame shows";
   for (int i = 0; i < 6 && eye.playing; ++i) {
     manager.Update(0.1);
     Settle();
   }
   EXPECT_FALSE(eye.playing);
-  EXPECT_EQ(eye.GetCurrentTexture().first, render::emptyimage::GetImage());
-  EXPECT_EQ(eye.GetCurrentTexture().second, render::emptyimage::GetImage());
+  EXPECT_EQ(eye.GetCurrentTexture().first, render::emptyimage::GetImage(runtime::Current()));
+  EXPECT_EQ(eye.GetCurrentTexture().second, render::emptyimage::GetImage(runtime::Current()));
   manager.Update(0.1);
-  EXPECT_EQ(eye.GetCurrentTexture().first, render::emptyimage::GetImage()) << "and stays so";
+  EXPECT_EQ(eye.GetCurrentTexture().first, render::emptyimage::GetImage(runtime::Current()))
+      << "and stays so";
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ TEST_F(Sticker2dTest, HidingRestartsTheStickerAndShowsTheTransparentFrame) {
     EXPECT_FALSE(sticker->isshow);
     EXPECT_EQ(sticker->reader().fields().accTime, 0.0);
     EXPECT_EQ(sticker->stateType, s2d::stateType::NULL_STATE);
-    EXPECT_EQ(Parameter(*sticker, s2d::MaterialSlots::Diffuse).asHandle(), render::emptyimage::GetImage());
+    EXPECT_EQ(Parameter(*sticker, s2d::MaterialSlots::Diffuse).asHandle(),
+              render::emptyimage::GetImage(runtime::Current()));
   }
 }
 
