@@ -235,7 +235,7 @@ constexpr int kGroupSize = kObjects / kGroups;
 // member fillers and layer writers; pauses do nothing.
 void InstallLoading() {
   engine::InstallNativeTypeHooks(runtime::Current());
-  engine::RegisterLayerFieldWriters();
+  engine::RegisterLayerFieldWriters(runtime::Current());
   bundle_loading::SetNeedPause([] {});
 }
 

@@ -124,7 +124,7 @@ TEST(Composition, InstallsEveryLibraryOnceInBuildOrder) {
   Install(rt, {});
   EXPECT_EQ(rt.Installed(), kBuildOrder) << "a second composition installs nothing again";
   runtime::RuntimeScope scope(rt);
-  EXPECT_TRUE(engine::tamrixengine().isInstalled())
+  EXPECT_TRUE(engine::tamrixengine(runtime::Current()).isInstalled())
       << "the engine layer is installed, not loaded on first ask";
 }
 
@@ -147,7 +147,7 @@ TEST(Composition, TwoComposedRuntimesShareNothing) {
     EXPECT_NE(a.Get<tamrixcore::Engine>().GetSceneManager().GetSceneById(id), nullptr);
   }
   a.Shutdown();
-  EXPECT_TRUE(engine::tamrixengine().isInstalled()) << "b stands when a is torn down";
+  EXPECT_TRUE(engine::tamrixengine(runtime::Current()).isInstalled()) << "b stands when a is torn down";
 }
 
 // Each service is made as its library installs, before anything asks for it, over the choices the host

@@ -42,7 +42,7 @@ class Protocol : public EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
   }
   tamrixcore::TexturePtr SwapTable() { return PixelTexture(SquareTable(SwapRedBlue)); }
 };

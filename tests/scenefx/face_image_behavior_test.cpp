@@ -130,7 +130,7 @@ TEST_F(FaceImage, ThePictureFollowsThePinnedVertexAsTheHeadMoves) {
 }
 
 TEST_F(FaceImage, ASceneBundlesScriptComponentMakesTheBehaviourFromItsFile) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   node->SetName("face");
   value::TablePtr made = core::LoadBehavior(kFaceImageBehaviorPath);
   ASSERT_TRUE(std::dynamic_pointer_cast<FaceImageBehavior>(made)) << "the file yields the behaviour";

@@ -20,12 +20,12 @@
 
 namespace glimmora::engine {
 
-EngineModule& tamrixcore() {
-  return runtime::Current().Get<EngineModule>();
+EngineModule& tamrixcore(runtime::Runtime& runtime) {
+  return runtime.Get<EngineModule>();
 }
 
-EngineModule& tamrixengine() {
-  EngineModule& module = tamrixcore();
+EngineModule& tamrixengine(runtime::Runtime& runtime) {
+  EngineModule& module = tamrixcore(runtime);
   if (!module.isInstalled()) throw std::logic_error("the engine layer is not installed in this runtime");
   return module;
 }

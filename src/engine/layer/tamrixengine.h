@@ -1,11 +1,11 @@
 #pragma once
 // The engine module object and the installation of the engine layer.
 //
-// tamrixcore() is the native engine module of the runtime (a service of it): the engine's classes,
-// constants and singletons. Installing the layer (Install, below) installs the layer's extensions into
-// that runtime once, in a fixed order; tamrixengine() then answers the very same object, which also
-// carries the members GenericNode, ParticleNode and DeviceResource. tamrixengine() installs nothing: in
-// a runtime whose layer is not installed it throws std::logic_error.
+// tamrixcore(runtime) is the native engine module of the runtime (a service of it): the engine's
+// classes, constants and singletons. Installing the layer (Install, below) installs the layer's
+// extensions into that runtime once, in a fixed order; tamrixengine(runtime) then answers the very same
+// object, which also carries the members GenericNode, ParticleNode and DeviceResource. tamrixengine
+// installs nothing: in a runtime whose layer is not installed it throws std::logic_error.
 //
 // Installation order (each step is a function of its own in layer/steps/, see installation_steps.h):
 //   1 obtain the native engine module (its own operations bound by name)
@@ -52,10 +52,11 @@ class EngineModule {
   std::vector<std::string> steps_;
 };
 
-// The native engine module object.
-EngineModule& tamrixcore();
-// The engine layer's module object; throws std::logic_error when the layer is not installed.
-EngineModule& tamrixengine();
+// The native engine module object of the runtime.
+EngineModule& tamrixcore(runtime::Runtime& runtime);
+// The engine layer's module object of the runtime; throws std::logic_error when the layer is not
+// installed there.
+EngineModule& tamrixengine(runtime::Runtime& runtime);
 
 // Installing the engine layer (runtime.Install(engine::kLibrary), engine/install.h) runs the steps
 // above; the layer counts as installed once every step is done.

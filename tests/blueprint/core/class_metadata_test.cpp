@@ -28,7 +28,7 @@ class ClassMetadataTest : public GraphTest {
  protected:
   ClassMetadataTest() {
     SetEditor(true);
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("prefab");
     root = Value(scene->GetRootNode());
     std::static_pointer_cast<tamrixcore::ScriptComponent>(

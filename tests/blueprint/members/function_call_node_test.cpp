@@ -29,7 +29,7 @@ class FunctionCallNodeTest : public GraphTest {
  protected:
   FunctionCallNodeTest() {
     SetEditor(true);
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     testing::DeclareCounter(*rt, Value(c.FloatType));
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("calls");
     host = scene->CreateNode(tamrixcore::CT_NODE);

@@ -25,7 +25,7 @@ class BlueprintsOfClassNodes : public testing::FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tx::Engine>().GetSceneManager().CreateScene("of-class");
   }
   void TearDown() override { rt->Get<tx::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID()); }

@@ -19,7 +19,7 @@ namespace glimmora::blueprint::testing {
 class ComponentEventTest : public BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("component events");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     NewBlueprint();

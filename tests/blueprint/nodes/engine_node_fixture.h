@@ -18,7 +18,7 @@ namespace glimmora::blueprint::testing {
 class EngineNodeFixture : public BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("engine nodes");
     host = NewNode("host");
     bp = BluePrint::Make();

@@ -24,7 +24,7 @@ inline std::string EnginePath(const std::string& folderAndFile) {
 class EngineNodeGraph : public BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("engine nodes");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     host->SetName("host");

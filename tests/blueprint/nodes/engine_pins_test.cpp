@@ -20,7 +20,7 @@ using value::Value;
 class EnginePins : public testing::BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("pins");
     node = scene->CreateNode(tamrixcore::CT_NODE);
     transform = node->CreateComponent(tamrixcore::CT_TRANSFORM);

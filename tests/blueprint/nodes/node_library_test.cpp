@@ -90,7 +90,7 @@ std::string DeclaredPins(const NodeDeclaration& d, std::int64_t pinType) {
 class NodeLibrary : public testing::BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     BluePrint::Make();  // installs the library
   }
 };

@@ -19,7 +19,7 @@ using value::Value;
 class SceneBlueprint : public testing::BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene("bp");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     host->CreateComponent(tamrixcore::CT_TRANSFORM);

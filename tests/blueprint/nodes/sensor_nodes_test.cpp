@@ -57,7 +57,7 @@ Value GestureRecord(Value phase, double z, double x, double y) {
 class SensorEventNodes : public testing::BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = Engine().GetSceneManager().CreateScene("sensors");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     host->SetName("host");

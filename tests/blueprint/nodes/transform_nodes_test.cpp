@@ -87,7 +87,7 @@ TEST(MoveStep, CoversTheFractionOfTheRemainingDistance) {
 class TransformNodes : public testing::BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("transforms");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     host->SetName("host");

@@ -29,7 +29,7 @@ using value::Value;
 class SceneBlueprintLoad : public testing::GraphTest {
  protected:
   SceneBlueprintLoad() {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     testing::DeclareCounter(*rt, Value(c.FloatType));
   }
   ~SceneBlueprintLoad() override { rt->Get<tamrixcore::Engine>().Reset(); }

@@ -112,7 +112,7 @@ std::string Described(const std::shared_ptr<BluePrint>& graph) {
 class SceneRoundTrip : public testing::GraphTest {
  protected:
   SceneRoundTrip() {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     const std::string group(BlueAnyTypeNode::DEFAULT_GROUP);
     BlueNodeClassPtr echo = BlueNodeClass::Define<Echo>(std::nullopt, BlueAnyTypeNode::BaseRecord());
     echo->nodeName = "Echo";

@@ -16,7 +16,7 @@ namespace glimmora::blueprint::testing {
 class SceneHostTest : public BlueprintTest {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = rt->Get<tamrixcore::Engine>().GetSceneManager().CreateScene("host scene");
     host = scene->CreateNode(tamrixcore::CT_NODE);
     bp = BluePrint::Make();

@@ -39,7 +39,7 @@ namespace tc = tamrixcore;
 class Actors : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::tamrixengine();
+    engine::tamrixengine(runtime::Current());
     scene = Engine().GetSceneManager().CreateScene("usrscript");
     Engine().GetFramework().SetResolution(maths::vector2(96, 64));
   }
@@ -213,7 +213,7 @@ TEST_F(Actors, InEditorModeTheClassesRegisterAndNeverAct) {
   flags.editor = true;
   core::SetFlags(flags);
   editor->Install(kLibrary);
-  engine::tamrixengine();
+  engine::tamrixengine(runtime::Current());
   tc::ScenePtr edited = editor->Get<tc::Engine>().GetSceneManager().CreateScene("edited");
   auto camera = std::static_pointer_cast<tc::CameraComponent>(
       edited->CreateNode(tc::CT_NODE)->CreateComponent(tc::CT_CAMERA));

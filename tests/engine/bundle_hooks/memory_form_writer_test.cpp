@@ -64,7 +64,7 @@ const value::ClassPtr& Follower() {
 
 class MemoryFormWriter : public ::testing::Test {
  protected:
-  void SetUp() override { tamrixengine(); }
+  void SetUp() override { tamrixengine(runtime::Current()); }
   void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 
   // A scene with every kind of member the writer meets.

@@ -53,7 +53,7 @@ TablePtr Map(std::initializer_list<std::pair<const char*, Value>> entries) {
 class NativeTypeHooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("hooks");
   }
   void Fill(const Value& object, const TablePtr& attributes) {

@@ -70,7 +70,7 @@ NodePtr Named(const ScenePtr& scene, const std::string& name) {
 
 class SceneRoundTrip : public ::testing::Test {
  protected:
-  void SetUp() override { tamrixengine(); }
+  void SetUp() override { tamrixengine(runtime::Current()); }
   void TearDown() override { runtime::Current().Get<Engine>().Reset(); }
 };
 

@@ -79,7 +79,7 @@ TEST_F(PostEffectParameters, TheQueueReachesTheScriptBeforeTheEngine) {
 }
 
 TEST_F(PostEffectParameters, TheLayerInstallsThemOnThePostEffectClassAlone) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   auto& extensions = runtime::Current().Get<value::ClassTable>();
   for (const char* name : {"SetQueue", "SetParameter", "GetPostEffectParameters"}) {
     EXPECT_EQ(extensions.OwnerOf(PostEffectEntity::Type(), name),

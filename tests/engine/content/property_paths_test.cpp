@@ -174,7 +174,7 @@ TEST_F(EngineContentPaths, FollowTheBoundPropertiesOfEngineObjects) {
 }
 
 TEST_F(EngineContentPaths, TheLayerPutsTheOperationsOnContent) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   auto& extensions = runtime::Current().Get<value::ClassTable>();
   for (const char* name : {"GetProperties", "GetScriptPropValue", "SetScriptPropValue"})
     EXPECT_EQ(extensions.OwnerOf(IContent::Type(), name), std::optional<std::string>(kContentExtension))

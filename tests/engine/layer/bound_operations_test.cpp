@@ -29,7 +29,7 @@ using value::Values;
 class BoundOperations : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().CreateScene("bound");
     scene->SetSequence(5);
     node = scene->CreateNode(tamrixcore::CT_NODE);

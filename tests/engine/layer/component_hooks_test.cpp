@@ -80,7 +80,7 @@ class Script : public core::OrvelBehavior {
 class LayerHooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     DefineHookedComponent();
     journal = &calls;
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("layer hooks");

@@ -28,12 +28,12 @@ using value::Value;
 using value::Values;
 
 TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
-  EngineModule& first = tamrixengine();
+  EngineModule& first = tamrixengine(runtime::Current());
   const int installs = runtime::Current().Get<value::ClassTable>().InstallCount();
   ASSERT_TRUE(first.isInstalled());
-  EngineModule& second = tamrixengine();
+  EngineModule& second = tamrixengine(runtime::Current());
   EXPECT_EQ(&first, &second);
-  EXPECT_EQ(&first, &tamrixcore()) << "the layer and the native module are one object";
+  EXPECT_EQ(&first, &tamrixcore(runtime::Current())) << "the layer and the native module are one object";
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().InstallCount(), installs)
       << "a second load installs nothing";
   EXPECT_EQ(
@@ -41,13 +41,14 @@ TEST(EngineLayer, LoadsOnceInItsOrderAndAnswersTheEngineModuleItself) {
       (std::vector<std::string>{"engine module", "content extension", "component wrappers", "scene extension",
                                 "string extension", "node extensions", "native modules", "module members"}));
   // A member attached by the layer is a member of the native module too.
-  EXPECT_EQ(tamrixcore().member("DeviceResource"), Value(DeviceResource::Module(runtime::Current())));
+  EXPECT_EQ(tamrixcore(runtime::Current()).member("DeviceResource"),
+            Value(DeviceResource::Module(runtime::Current())));
   EXPECT_EQ(runtime::Current().Get<value::ClassTable>().OwnerOf(Scene::Type(), "Update"),
             std::optional<std::string>("scene extension"));
 }
 
 TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   auto& ext = runtime::Current().Get<value::ClassTable>();
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("extension");
   NodePtr node = scene->CreateNode(CT_NODE);
@@ -98,9 +99,9 @@ TEST(EngineLayer, ReplacementsFollowTheRuleOfExtension) {
 TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
   auto& bundles = runtime::Current().Get<core::bundle::BundleSystem>();
   // A writer registered before the layer loads (as a test or host may do) is kept by the layer.
-  if (tamrixcore().installedSteps().empty() && !bundles.FindFieldWriter("LayerMask"))
+  if (tamrixcore(runtime::Current()).installedSteps().empty() && !bundles.FindFieldWriter("LayerMask"))
     bundles.OnSerialize("LayerMask", WriteLayerMask);
-  EXPECT_NO_THROW(tamrixengine());
+  EXPECT_NO_THROW(tamrixengine(runtime::Current()));
   ASSERT_TRUE(bundles.FindFieldWriter("Layer"));
   ASSERT_TRUE(bundles.FindFieldWriter("LayerMask"));
   EXPECT_NO_THROW(RegisterLayerFieldWriters(runtime::Current()))
@@ -119,7 +120,7 @@ TEST(EngineLayer, RegistersTheLayerFieldWritersOnce) {
 }
 
 TEST(EngineLayer, FrameworkCallbacksReachScriptAndEngineAgentsByMethodName) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   Framework& framework = runtime::Current().Get<Engine>().GetFramework();
   ASSERT_TRUE(framework.HasMethodCaller());
   std::vector<std::string> calls;
@@ -147,7 +148,7 @@ TEST(EngineLayer, GenerateUUIDNeverRepeats) {
 }
 
 TEST(EngineLayer, ActorNodesForwardToEngineNodes) {
-  tamrixengine();
+  tamrixengine(runtime::Current());
   ScenePtr scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("actors");
   NodePtr parent = scene->CreateNode(CT_NODE), child = scene->CreateNode(CT_NODE);
   parent->CreateComponent(CT_TRANSFORM);
@@ -180,20 +181,21 @@ TEST(EngineLayerWithoutHeadPose, StopsAtTheNativeModulesAndResumesThere) {
   runtime::Runtime rt;
   runtime::RuntimeScope scope(rt);
   for (const runtime::Library* below : kLibrary.buildsOn) rt.Install(*below);
-  EXPECT_THROW(tamrixengine(), std::logic_error) << "nothing installs the layer on a first ask";
+  EXPECT_THROW(tamrixengine(runtime::Current()), std::logic_error)
+      << "nothing installs the layer on a first ask";
   SetNativeModuleAvailable(runtime::Current(), "pnpestimates", false);
   rt.Install(kLibrary);
-  EngineModule& module = tamrixcore();
+  EngineModule& module = tamrixcore(runtime::Current());
   EXPECT_FALSE(module.isInstalled());
   EXPECT_FALSE(rt.IsInstalled("engine"));
-  EXPECT_THROW(tamrixengine(), std::logic_error);
+  EXPECT_THROW(tamrixengine(runtime::Current()), std::logic_error);
   EXPECT_EQ(module.installedSteps().back(), "node extensions");
   const int installs = rt.Get<value::ClassTable>().InstallCount();
   SetNativeModuleAvailable(runtime::Current(), "pnpestimates", true);
   rt.Install(kLibrary);
   EXPECT_TRUE(module.isInstalled());
   EXPECT_TRUE(rt.IsInstalled("engine"));
-  EXPECT_EQ(&tamrixengine(), &module);
+  EXPECT_EQ(&tamrixengine(runtime::Current()), &module);
   EXPECT_EQ(module.installedSteps().back(), "module members");
   EXPECT_EQ(rt.Get<value::ClassTable>().InstallCount(), installs) << "done steps are not run again";
 }
@@ -209,7 +211,7 @@ TEST(EngineLayerWithoutHeadPose, InstallsTheLibrariesItBuildsOnFirst) {
   ASSERT_EQ(rt.Installed().back(), "engine");
   for (const runtime::Library* below : kLibrary.buildsOn)
     EXPECT_TRUE(rt.IsInstalled(below->name)) << below->name;
-  EXPECT_TRUE(tamrixengine().isInstalled());
+  EXPECT_TRUE(tamrixengine(runtime::Current()).isInstalled());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class LayerFeatures : public tamrixcore::EngineTest {
     tamrixcore::EngineTest::SetUp();
     DeviceResource::Reset(runtime::Current());
     SharedPersonMask::Reset(runtime::Current());
-    tamrixengine();
+    tamrixengine(runtime::Current());
   }
   void TearDown() override {
     SharedPersonMask::Reset(runtime::Current());
@@ -50,7 +50,7 @@ class LayerFeatures : public tamrixcore::EngineTest {
 };
 
 TEST_F(LayerFeatures, TheModulesDeviceResourceBindsNames) {
-  Value registry = tamrixengine().member("DeviceResource");
+  Value registry = tamrixengine(runtime::Current()).member("DeviceResource");
   ASSERT_TRUE(registry.isTable());
   TexturePtr before = Named("DEVICE_CAPTURE");  // made by name before anything is pushed
   auto frame = std::make_shared<TextureEntity>();

@@ -34,7 +34,7 @@ using value::Value;
 
 TEST(ServicesOfTheirRuntime, WorkOnTheirOwnRuntimeWhileAnotherIsCurrent) {
   runtime::Runtime& first = runtime::Current();
-  EngineModule& firstModule = tamrixengine();
+  EngineModule& firstModule = tamrixengine(runtime::Current());
   auto& firstScenes = first.Get<SceneManagerExtension>();
   Engine& firstEngine = first.Get<Engine>();
   auto& firstBundles = first.Get<core::bundle::BundleSystem>();
@@ -43,7 +43,7 @@ TEST(ServicesOfTheirRuntime, WorkOnTheirOwnRuntimeWhileAnotherIsCurrent) {
 
   glimmora::testing::TestRuntime second;  // current from here on
   ASSERT_NE(&runtime::Current(), &first);
-  tamrixengine();
+  tamrixengine(runtime::Current());
   Engine& secondEngine = second->Get<Engine>();
 
   EXPECT_EQ(&firstModule.native(), &firstEngine);
@@ -66,7 +66,7 @@ TEST(ServicesOfTheirRuntime, WorkOnTheirOwnRuntimeWhileAnotherIsCurrent) {
 // goes on using that runtime's factories, readers and cache while another runtime is current.
 TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn) {
   runtime::Runtime& first = runtime::Current();
-  tamrixengine();
+  tamrixengine(runtime::Current());
   NodeClassFactories& firstFactories = SceneNodeClasses(first);
   firstFactories.spine = [](const ScenePtr&) { return Value("first's spine node"); };
   SceneBundleReader(first) = [](const std::string&, const ScenePtr&, const Value&) {
@@ -80,7 +80,7 @@ TEST(ServicesOfTheirRuntime, InstalledOperationsUseTheRuntimeTheyWereInstalledIn
 
   glimmora::testing::TestRuntime second;  // current from here on
   ASSERT_NE(&runtime::Current(), &first);
-  tamrixengine();
+  tamrixengine(runtime::Current());
   SceneNodeClasses(runtime::Current()).spine = [](const ScenePtr&) { return Value("second's spine node"); };
   SceneBundleReader(runtime::Current()) = nullptr;
 

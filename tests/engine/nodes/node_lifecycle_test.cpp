@@ -33,7 +33,7 @@ using value::Value;
 class NodeLifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     RecordAudioSteps();
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("lifecycle");
     Journal() = &calls;

@@ -25,7 +25,7 @@ namespace tc = tamrixcore;
 class ParticleActorScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<tc::Engine>().GetSceneManager().CreateScene("particles");
     actor = ParticleActor::Make(glimmora::testing::Classes(), scene);
     host().RegisterModule("classes.object", Value(core::ObjectClass()));

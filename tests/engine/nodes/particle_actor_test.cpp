@@ -25,7 +25,7 @@ using M = tamrixcore::ParticleModifier;
 class ParticleActorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("particles");
   }
   ScenePtr scene;

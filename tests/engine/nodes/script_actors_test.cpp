@@ -33,7 +33,7 @@ using value::Values;
 class ScriptActors : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     RecordAudioSteps();
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("actors");
     Journal() = &calls;
@@ -156,7 +156,8 @@ TEST_F(ScriptActors, JointNodesFinishTheirComponentsWithoutWakingThem) {
 }
 
 TEST_F(ScriptActors, GenericNodesAreModuleMembersAndUpdateTheirComponentsAndInstances) {
-  EXPECT_EQ(tamrixengine().member("GenericNode"), Value(GenericNode::Class(glimmora::testing::Classes())));
+  EXPECT_EQ(tamrixengine(runtime::Current()).member("GenericNode"),
+            Value(GenericNode::Class(glimmora::testing::Classes())));
   value::TablePtr actor = core::Construct(GenericNode::Class(glimmora::testing::Classes()), {Value(scene)});
   NodePtr node = NativeOf(actor);
   node->CreateComponent(CT_AUDIO);

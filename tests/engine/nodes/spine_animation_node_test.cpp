@@ -28,7 +28,7 @@ using value::Values;
 class SpineActor : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("spine");
     files = testing::WriteSpineFiles(folder.path().string());
   }

@@ -113,7 +113,7 @@ TEST(TextRender, AMeshRefusesQuadsThat16BitIndicesCannotAddress) {
 class TextNodes : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("text");
   }
   ScenePtr scene;
@@ -197,7 +197,7 @@ class TextNodesOnGpu : public ::testing::Test {
     engine().Reset();
     gpu = gpu_engine::GpuRenderDevice::Install(glimmora::testing::SharedDevice());
     ASSERT_TRUE(engine().GetFramework().SetResolution({kTargetWidth, kTargetHeight}));
-    tamrixengine();
+    tamrixengine(runtime::Current());
     scene = engine().GetSceneManager().CreateScene("text on the gpu");
     target = glimmora::testing::EngineTarget(kTargetWidth, kTargetHeight);
     camera = glimmora::testing::OrthoCamera(scene, "camera", 0, false, target);

@@ -96,8 +96,8 @@ TEST_F(DeviceResources, PushingANonTextureRaisesAndChangesNothing) {
 
 TEST_F(DeviceResources, ScriptsReachTheNamesAndOperationsByName) {
   // The member of the engine module, attached by the layer's last step.
-  Value registry = tamrixengine().member("DeviceResource");
-  EXPECT_EQ(tamrixcore().member("DeviceResource"), registry);
+  Value registry = tamrixengine(runtime::Current()).member("DeviceResource");
+  EXPECT_EQ(tamrixcore(runtime::Current()).member("DeviceResource"), registry);
   ASSERT_TRUE(registry.isTable());
   const std::pair<const char*, const char*> names[] = {
       {"DEVICE_CAPTURE", "DEVICE_CAPTURE"},

@@ -41,7 +41,7 @@ class OrvelCacheModuleTest : public ::testing::Test {
 };
 
 TEST_F(OrvelCacheModuleTest, EachKindIsStoredPerKeyAndForgottenAlone) {
-  EXPECT_EQ(tamrixcore().member("OrvelCache"), Value(OrvelCacheModule(runtime::Current())))
+  EXPECT_EQ(tamrixcore(runtime::Current()).member("OrvelCache"), Value(OrvelCacheModule(runtime::Current())))
       << "a member of the engine module";
   const struct {
     const char *get, *push, *clear;

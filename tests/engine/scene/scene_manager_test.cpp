@@ -27,7 +27,7 @@ using value::Values;
 class SceneManagerLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     manager().Reset();  // each test installs the manager in the mode it checks
   }
   static SceneManagerExtension& manager() { return runtime::Current().Get<SceneManagerExtension>(); }

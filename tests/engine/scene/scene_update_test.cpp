@@ -58,7 +58,7 @@ class Probe : public core::OrvelBehavior {
 class SceneUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
-    tamrixengine();
+    tamrixengine(runtime::Current());
     journal = &calls;
     SceneHookPasses(runtime::Current()).update = [](const ScenePtr& s, double t) {
       journal->push_back("hooks update " + Fmt(t) + " " + s->GetName());

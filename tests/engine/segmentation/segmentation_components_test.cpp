@@ -43,7 +43,7 @@ class Segmentation : public tamrixcore::EngineTest {
  protected:
   void SetUp() override {
     tamrixcore::EngineTest::SetUp();
-    tamrixengine();  // the wrappers are installed by the layer, in their load order
+    tamrixengine(runtime::Current());  // the wrappers are installed by the layer, in their load order
   }
 
   // A component of the type, woken the way a bundle load wakes it: made on an inactive node, its

@@ -57,11 +57,11 @@ Seen InAFreshRuntime(const std::string& ownClass, std::vector<std::shared_ptr<co
   glimmora::testing::InstallTestRuntime(rt);
   Seen seen;
   auto& classes = rt.Get<value::ClassTable>();
-  engine::EngineModule& module = engine::tamrixengine();
+  engine::EngineModule& module = engine::tamrixengine(runtime::Current());
   EXPECT_TRUE(module.isInstalled());
   seen.steps = module.installedSteps();
   seen.installs = classes.InstallCount();
-  engine::tamrixengine();
+  engine::tamrixengine(runtime::Current());
   seen.installsOfASecondLoad = classes.InstallCount() - seen.installs;
 
   auto& scenes = rt.Get<tamrixcore::Engine>().GetSceneManager();
