@@ -5,7 +5,6 @@
 #include "behaviortree/effect/other_actions.h"
 #include "behaviortree/effect/particle_actions.h"
 #include "behaviortree/effect/resource_scopes.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::behaviortree::effect {
 
@@ -50,10 +49,6 @@ NodeRegistry TamrixBehavior(detection_defined::EffectInputs& inputs) {
   NodeRegistry registry;
   InstallEffectNodes(registry, inputs);
   return registry;
-}
-
-NodeRegistry TamrixBehavior() {
-  return TamrixBehavior(runtime::Current().Get<detection_defined::EffectInputs>());
 }
 
 }  // namespace glimmora::behaviortree::effect

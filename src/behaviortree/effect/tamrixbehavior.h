@@ -13,7 +13,5 @@ namespace glimmora::behaviortree::effect {
 
 void InstallEffectNodes(NodeRegistry& registry, detection_defined::EffectInputs& inputs);
 NodeRegistry TamrixBehavior(detection_defined::EffectInputs& inputs);
-// The table over the current runtime's inputs.
-NodeRegistry TamrixBehavior();
 
 }  // namespace glimmora::behaviortree::effect

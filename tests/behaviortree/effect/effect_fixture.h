@@ -71,7 +71,7 @@ class EffectFixture : public ::testing::Test {
   }
 
   std::vector<Seen> seen;
-  NodeRegistry names = TamrixBehavior();
+  NodeRegistry names = TamrixBehavior(Inputs());
   std::shared_ptr<FakeOwner> owner = std::make_shared<FakeOwner>();
   BehaviorTree tree;
   Blackboard board;
