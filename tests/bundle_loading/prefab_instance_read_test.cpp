@@ -22,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "test_classes.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
 
 namespace glimmora::bundle_loading::test {
 namespace {
@@ -239,7 +240,7 @@ TEST_F(PrefabInstances, ClonesOfATreeHoldingAnInstanceKeepFreshIds) {
   TablePtr instanceEntry = system._SerializeTraverse(Value(original))->at(1).asTable();
   EntryMembers(children)->rawset("slot",
                                  Value(PrefabTool::GenerateSerializationInfo(prefabPath, instanceEntry)));
-  auto serializer = MSerializer::Make();
+  auto serializer = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   auto top = serializer->NewEncoder();
   top->SetFieldInt(Value("version"), system.Version);
   EncoderPtr child = top->GetChild();

@@ -2,7 +2,6 @@
 
 #include "core/bundle/mencoder.h"
 #include "core/logging.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/function.h"
 #include "value/text_form.h"
@@ -27,9 +26,8 @@ const ClassPtr& MSerializer::Class(const value::ClassTable& classes) {
   return classes.ScriptClass<MSerializer>();
 }
 
-// The bundle readers and writers are made where no class table is at hand (free functions over bytes).
-std::shared_ptr<MSerializer> MSerializer::Make() {
-  return ConstructAs<MSerializer>(Class(runtime::Current().Get<value::ClassTable>()));
+std::shared_ptr<MSerializer> MSerializer::Make(const value::ClassTable& classes) {
+  return ConstructAs<MSerializer>(Class(classes));
 }
 
 EncoderPtr MSerializer::GetEncoder() {

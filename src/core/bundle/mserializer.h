@@ -17,7 +17,7 @@ using MEncoderPtr = std::shared_ptr<MEncoder>;
 class MSerializer : public Object, public Serializer {
  public:
   static const ClassPtr& Class(const value::ClassTable& classes);
-  static std::shared_ptr<MSerializer> Make();
+  static std::shared_ptr<MSerializer> Make(const value::ClassTable& classes);
 
   EncoderPtr GetEncoder() override;
   MEncoderPtr NewEncoder();

@@ -15,7 +15,9 @@
 #include "core/bundle/mserializer.h"
 #include "core/bundle/serialization_tool.h"
 #include "core/value_names.h"
+#include "runtime/runtime.h"
 #include "testing/table_difference.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 namespace {
@@ -24,7 +26,7 @@ constexpr std::int64_t kVersion = 7;
 
 // The memory form as the memory encoder writes it.
 TablePtr EncoderForm(const TablePtr& entries) {
-  auto serializer = MSerializer::Make();
+  auto serializer = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   auto top = serializer->NewEncoder();
   if (TablePtr entry = entries->at(1).asTable()) {
     top->SetFieldInt(Value("version"), kVersion);

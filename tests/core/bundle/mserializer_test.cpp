@@ -4,18 +4,20 @@
 #include "core/bundle/mencoder.h"
 #include "core/bundle/mserializer.h"
 #include "core/value_names.h"
+#include "runtime/runtime.h"
 #include "testing/test_class.h"
+#include "value/class_table.h"
 
 namespace glimmora::core::bundle {
 namespace {
 
 TEST(MSerializer, GetBufferGivesTheRootTableOnceThenEmptyLists) {
-  auto none = MSerializer::Make();
+  auto none = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   TablePtr empty = none->GetBuffer().asTable();
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
 
-  auto serializer = MSerializer::Make();
+  auto serializer = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   EXPECT_TRUE(serializer->GetVersion().isAbsent());
   auto root = serializer->NewEncoder();
   root->SetFieldInt(Value("version"), 2);
@@ -29,7 +31,7 @@ TEST(MSerializer, GetBufferGivesTheRootTableOnceThenEmptyLists) {
 }
 
 TEST(MSerializer, EncodersWriteTheAttributeMap) {
-  auto serializer = MSerializer::Make();
+  auto serializer = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   auto root = serializer->NewEncoder();
   auto child = std::static_pointer_cast<MEncoder>(root->GetChild());
   child->SetTypename("Thing");
@@ -66,7 +68,7 @@ TEST(MSerializer, EncodersWriteTheAttributeMap) {
 }
 
 TEST(MSerializer, ReferenceRecordsCarryTheirPlaceWhenGiven) {
-  auto serializer = MSerializer::Make();
+  auto serializer = MSerializer::Make(runtime::Current().Get<value::ClassTable>());
   auto list = serializer->NewEncoder();
   list->SetFieldReference(Int(2), "b", Int(3), Int(2), Value("targets"));
   TablePtr ref = list->GetMemberList()->rawget(Int(2)).asTable();
