@@ -134,12 +134,6 @@ Value LoadJsonFile(std::string_view path) {
 Value LoadJsonString(const Value& text) {
   return runtime::Current().Get<OrvelJson>().LoadJsonString(text);
 }
-std::optional<std::string> StoreJsonString(const Value& value) {
-  return runtime::Current().Get<OrvelJson>().StoreJsonString(value);
-}
-std::optional<std::string> StoreSparseJsonString(const Value& value) {
-  return runtime::Current().Get<OrvelJson>().StoreSparseJsonString(value);
-}
 JsonSaveResult SaveJsonObject(const Value& value, const std::string& path) {
   return runtime::Current().Get<OrvelJson>().SaveJsonObject(value, path);
 }

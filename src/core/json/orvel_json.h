@@ -76,8 +76,6 @@ class OrvelJson {
 Value LaodJsonFile(std::string_view path);
 Value LoadJsonFile(std::string_view path);
 Value LoadJsonString(const Value& text);
-std::optional<std::string> StoreJsonString(const Value& value);
-std::optional<std::string> StoreSparseJsonString(const Value& value);
 JsonSaveResult SaveJsonObject(const Value& value, const std::string& path);
 
 }  // namespace glimmora::core

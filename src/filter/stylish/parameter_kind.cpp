@@ -45,7 +45,8 @@ ParameterKind ParameterKindNamed(std::string_view name) {
   return ParameterKind::Unknown;
 }
 
-std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value& stored) {
+std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value& stored,
+                                          core::OrvelJson& json) {
   switch (kind) {
     case ParameterKind::Immediate:
       if (stored.isNumeric() || stored.isString() || stored.isBoolean()) return stored;
@@ -54,7 +55,7 @@ std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value
       return VectorOfNumbers(stored.asTable(), 1);
     case ParameterKind::Json: {
       if (stored.isAbsent()) return std::nullopt;
-      std::optional<std::string> text = core::StoreJsonString(stored);
+      std::optional<std::string> text = json.StoreJsonString(stored);
       if (!text) return std::nullopt;
       return value::Value(std::move(*text));
     }

@@ -17,6 +17,10 @@
 #include "value/table.h"
 #include "value/value.h"
 
+namespace glimmora::core {
+class OrvelJson;
+}  // namespace glimmora::core
+
 namespace glimmora::filter {
 
 enum class ParameterKind { Immediate, Vector, Json, ImageIndex, FormatString, Unknown };
@@ -27,8 +31,10 @@ ParameterKind ParameterKindNamed(std::string_view name);
 // other list.
 std::optional<value::Value> VectorOfNumbers(const value::TablePtr& list, std::int64_t fewest);
 
-// The kind step; absent when the stored value gives no value of the kind.
-std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value& stored);
+// The kind step; absent when the stored value gives no value of the kind. JSON texts are written by
+// `json`.
+std::optional<value::Value> MakeKindValue(ParameterKind kind, const value::Value& stored,
+                                          core::OrvelJson& json);
 
 // from + (to - from) * t for numbers and vectors of one size; `from` for anything else.
 value::Value Interpolate(const value::Value& from, const value::Value& to, double t);

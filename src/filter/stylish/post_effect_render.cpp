@@ -128,7 +128,7 @@ void PostEffectRender::MakeKeyValues() {
     for (ParameterValue& value : track.values) {
       const Parameter* parameter = At(material->parameters, value.parameterIndex);
       if (!parameter) continue;
-      for (Key& key : value.table) key.made = MakeKindValue(parameter->kind, key.stored);
+      for (Key& key : value.table) key.made = MakeKindValue(parameter->kind, key.stored, services_.json);
     }
   }
 }
@@ -188,7 +188,7 @@ void PostEffectRender::ApplySetupOnce(const value::Value& setupOnce) {
         return;
       }
       const std::optional<value::Value> made =
-          MakeKindValue(parameter->kind, value ? value->rawget("Value") : value::Value());
+          MakeKindValue(parameter->kind, value ? value->rawget("Value") : value::Value(), services_.json);
       if (!made) continue;
       if (const std::optional<value::Value> finished = Finish(parameter->kind, *made, parameterValue))
         (*effect)->Set(parameter->name, *finished);

@@ -32,6 +32,7 @@ namespace glimmora::filter {
 
 struct StylishServices {
   corelib::IFileSystem& files;
+  core::OrvelJson& json;
   LocalClock clock;
 };
 

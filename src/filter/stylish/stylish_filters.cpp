@@ -48,7 +48,7 @@ bool StylishFilters::LoadConfig(const std::string& configPath) {
     if (sequence_) sequence_->Release();
     sequence_ = std::make_unique<MainCameraSequence>(
         effects, runtime_.Get<render::RenderQueue>().GetCamera(render::LayerId(cameraLayer_)),
-        StylishServices{files, clock_});
+        StylishServices{files, runtime_.Get<core::OrvelJson>(), clock_});
   }
   loaded_ = true;
   return true;

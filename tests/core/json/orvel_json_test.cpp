@@ -173,18 +173,18 @@ TEST(OrvelJsonText, LoadAndStoreStrings) {
   Value list = LoadJsonString(Value("[1,\"a\",{\"k\":true}]"));
   ASSERT_TRUE(list.isTable());
   EXPECT_EQ(list.asTable()->length(), 3);
-  EXPECT_EQ(StoreJsonString(list), R"([1,"a",{"k":true}])");
-  EXPECT_EQ(StoreJsonString(Value()), std::nullopt);
-  EXPECT_EQ(StoreJsonString(Value("text")), R"("text")");
+  EXPECT_EQ(json.StoreJsonString(list), R"([1,"a",{"k":true}])");
+  EXPECT_EQ(json.StoreJsonString(Value()), std::nullopt);
+  EXPECT_EQ(json.StoreJsonString(Value("text")), R"("text")");
 
   LogCapture log;
   EXPECT_TRUE(LoadJsonString(Value("{broken")).isAbsent());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "LoadJsonString: not valid JSON"));
   EXPECT_TRUE(LoadJsonString(Int(3)).isAbsent());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "LoadJsonString: a text is required"));
-  EXPECT_EQ(StoreJsonString(Num(NAN)), std::nullopt);
+  EXPECT_EQ(json.StoreJsonString(Num(NAN)), std::nullopt);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "StoreJsonString"));
-  EXPECT_EQ(StoreJsonString(Value(std::string("\xff\xfe"))), std::nullopt);  // not UTF-8
+  EXPECT_EQ(json.StoreJsonString(Value(std::string("\xff\xfe"))), std::nullopt);  // not UTF-8
 }
 
 // The sparse-list switch holds for the rest of the runtime's life; a new runtime starts without it.
@@ -196,12 +196,12 @@ TEST(OrvelJsonText, SparseListModeIsStickyForEveryLaterEncoding) {
   ASSERT_FALSE(json.SparseListMode());
   {
     LogCapture log;
-    EXPECT_EQ(StoreJsonString(Value(sparse)), std::nullopt);
+    EXPECT_EQ(json.StoreJsonString(Value(sparse)), std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "too many gaps"));
   }
-  EXPECT_EQ(StoreSparseJsonString(Value()), std::nullopt);  // nothing to write, but the switch is made
+  EXPECT_EQ(json.StoreSparseJsonString(Value()), std::nullopt);  // nothing to write, but the switch is made
   EXPECT_TRUE(json.SparseListMode());
-  EXPECT_EQ(StoreJsonString(Value(sparse)), R"({"1":"a","100":"b"})");
+  EXPECT_EQ(json.StoreJsonString(Value(sparse)), R"({"1":"a","100":"b"})");
   testing::TempDir dir;
   ASSERT_TRUE(SaveJsonObject(Value(sparse), dir / "sparse.json"));
 }
@@ -248,7 +248,7 @@ TEST(OrvelJsonSave, EmptyTablesAreWrittenAsTheCallerAsks) {
   ASSERT_TRUE(SaveJsonObject(module, Value(doc), dir / "arrays.json", EmptyTables::Arrays));
   EXPECT_EQ(read("arrays.json"), R"({"list":[],"rows":[[]]})");
   EXPECT_EQ(read("objects.json"), R"({"list":{},"rows":[{}]})") << "the module's default stays";
-  EXPECT_EQ(StoreJsonString(Value(Table::Make())), "{}");
+  EXPECT_EQ(module.StoreJsonString(Value(Table::Make())), "{}");
 }
 
 }  // namespace
