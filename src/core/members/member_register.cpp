@@ -9,7 +9,6 @@
 #include "core/types/descriptor.h"
 #include "core/types/script_types.h"
 #include "core/types/type_tests.h"
-#include "runtime/runtime.h"
 #include "value/class_table.h"
 #include "value/error.h"
 #include "value/native_members.h"
@@ -113,11 +112,11 @@ void SetArrayValueByIndex(const Value& self, std::string_view key, const Value& 
   if (!d.isAbsent()) CallMethod(d, "SetArrayItem", {self, index, value});
 }
 
-bool isReference(const Value& object, const Value& key) {
+bool isReference(const value::ClassTable& classes, const Value& object, const Value& key) {
   if (object.isAbsent() || key.isAbsent()) return false;
   if (NativePtr h = object.asHandle()) {
     if (h->isReleased()) return false;
-    auto kind = runtime::Current().Get<value::ClassTable>().TypeOf(*h, KeyText(key));
+    auto kind = classes.TypeOf(*h, KeyText(key));
     return kind && *kind == MemberType::MT_REFRENCE;
   }
   return types::CallIfAnswers(object, "isMemberTypeReference", {key}).truthy();

@@ -36,8 +36,8 @@ Value GetArrayValueByIndex(const Value& self, std::string_view key, const Value&
 void SetArrayValueByIndex(const Value& self, std::string_view key, const Value& index, const Value& value);
 
 // Whether that member of a script or native object holds a reference (native: its member type is
-// MT_REFRENCE). False for an absent object or key.
-bool isReference(const Value& object, const Value& key);
+// MT_REFRENCE in `classes`, the class table that describes it). False for an absent object or key.
+bool isReference(const value::ClassTable& classes, const Value& object, const Value& key);
 // Whether that member of a script object holds a file path; always false for native objects.
 bool isFilePath(const Value& object, const Value& key);
 

@@ -193,17 +193,18 @@ TEST(MemberTests, ReferenceAndFilePathMembersOfScriptAndNativeObjects) {
   for (const Case& c : {Case{"target", true, false}, Case{"image", false, true}, Case{"images", false, true},
                         Case{"count", false, false}, Case{"missing", false, false}}) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(isReference(obj, Value(c.key)), c.reference);
+    EXPECT_EQ(isReference(runtime::Current().Get<value::ClassTable>(), obj, Value(c.key)), c.reference);
     EXPECT_EQ(isFilePath(obj, Value(c.key)), c.filePath);
   }
-  EXPECT_FALSE(isReference(Value(), Value("target")));
-  EXPECT_FALSE(isReference(obj, Value()));
-  EXPECT_FALSE(isReference(Value(Table::Make()), Value("target")));  // a plain record answers nothing
+  EXPECT_FALSE(isReference(runtime::Current().Get<value::ClassTable>(), Value(), Value("target")));
+  EXPECT_FALSE(isReference(runtime::Current().Get<value::ClassTable>(), obj, Value()));
+  EXPECT_FALSE(isReference(runtime::Current().Get<value::ClassTable>(), Value(Table::Make()),
+                           Value("target")));  // a plain record answers nothing
 
   const Value node(test::StandInNode::Make("n"));
-  EXPECT_TRUE(isReference(node, Value("Target")));
-  EXPECT_FALSE(isReference(node, Value("Name")));
-  EXPECT_FALSE(isReference(node, Value("Layer")));
+  EXPECT_TRUE(isReference(runtime::Current().Get<value::ClassTable>(), node, Value("Target")));
+  EXPECT_FALSE(isReference(runtime::Current().Get<value::ClassTable>(), node, Value("Name")));
+  EXPECT_FALSE(isReference(runtime::Current().Get<value::ClassTable>(), node, Value("Layer")));
   for (const char* key : {"Target", "Name", "Layer", "missing"})
     EXPECT_FALSE(isFilePath(node, Value(key))) << key;
 }

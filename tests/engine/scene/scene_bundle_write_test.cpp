@@ -158,7 +158,8 @@ TEST_F(SceneBundleWrite, EngineNodesIterateTheirOwnMembersBeforeThoseOfTheirBase
   core::types::SetValue(descriptor, Value(text), Value("hello"));
   EXPECT_EQ(core::types::GetValue(descriptor, Value(text)), Value("hello"));
   EXPECT_EQ(std::static_pointer_cast<TextNode>(text)->Text, "hello");
-  EXPECT_FALSE(core::isReference(Value(text), Value("ChildNodes")));
+  EXPECT_FALSE(
+      core::isReference(runtime::Current().Get<value::ClassTable>(), Value(text), Value("ChildNodes")));
   EXPECT_FALSE(core::isFilePath(Value(text), Value("FontPath")));
 
   // Assigning ChildNodes attaches the nodes it holds.
