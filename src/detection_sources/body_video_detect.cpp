@@ -8,6 +8,7 @@
 #include "platform/corelib/file_system.h"
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/point_stream.h"
+#include "runtime/runtime.h"
 #include "value/class_builder.h"
 #include "value/table.h"
 
@@ -54,7 +55,7 @@ void windowsvideodetect_body::Initialize(const std::string& imagedoc, const std:
                             TakeLine(line);
                             return true;
                           }));
-  const auto registration = core::g_callbackhandle().RegisterCallback(insertfunction_);
+  const auto registration = runtime_.Get<core::CallbackRegistry>().RegisterCallback(insertfunction_);
   const std::optional<std::string> fullpath =
       runtime_.Get<corelib::IFileSystem>().PathAssembly(imagedoc + pointfile);
   if (!fullpath || !paserservice) return;

@@ -11,6 +11,7 @@
 #include "platform/corelib/services/services_system.h"
 #include "render/nodes/point_stream.h"
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 #include "value/class_builder.h"
 #include "value/table.h"
 
@@ -84,7 +85,7 @@ void windowsvideodetect_file::StartBodyParse(corelib::IServicesSystem& services,
                             TakeBodyLine(line);
                             return true;
                           }));
-  const auto registration = core::g_callbackhandle().RegisterCallback(bodyfunction);
+  const auto registration = runtime_.Get<core::CallbackRegistry>().RegisterCallback(bodyfunction);
   using corelib::ServiceValue;
   bodyParse_ = bodyservice->Call(
       "PaserFile",
@@ -136,7 +137,7 @@ void windowsvideodetect_file::StartParse(const corelib::ServiceProxyPtr& service
                                   }
                                   return true;
                                 }));
-  const auto registration = core::g_callbackhandle().RegisterCallback(handler);
+  const auto registration = runtime_.Get<core::CallbackRegistry>().RegisterCallback(handler);
   using corelib::ServiceValue;
   const ServiceValue frame =
       ServiceValue::list({ServiceValue::number(kRecordWidth), ServiceValue::number(kRecordHeight)});

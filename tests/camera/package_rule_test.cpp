@@ -134,7 +134,8 @@ class PackageRule : public ::testing::Test {
              arrived = args[2].asHandleOf<tamrixcore::TextureEntity>();
              return value::Values{};
            });
-           const auto registration = core::g_callbackhandle().RegisterCallback(arrival);
+           const auto registration =
+               runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrival);
            render::textureloader::CreateTexture(registration.agent, registration.index, 1, 1, path, false,
                                                 true);
            render::textureloader::Wait();

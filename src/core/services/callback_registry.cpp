@@ -42,8 +42,4 @@ corelib::ServiceValues CallbackRegistry::DeliverAnswer(std::int64_t index, corel
   return ToServiceValues(CallbackFunction(index, ToValues(values)));
 }
 
-CallbackRegistry& g_callbackhandle() {
-  return runtime::Current().Get<CallbackRegistry>();
-}
-
 }  // namespace glimmora::core

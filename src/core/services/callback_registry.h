@@ -1,7 +1,7 @@
 #pragma once
 // CallbackRegistry: the entry's registry of answer functions for worker services (what the global
 // g_callbackhandle offers). One per runtime, a service of the runtime context; the camera entry and
-// the render library both reach it through g_callbackhandle().
+// the render library both take it from the runtime they were made with.
 //
 // RegisterCallback stores a function under the next index (from 1; an index is never given twice,
 // not even after its function has gone) and answers the agent under which services address the
@@ -57,8 +57,5 @@ class CallbackRegistry : public corelib::IAnswerReceiver,
   std::int64_t callbackindex_ = 1;
   corelib::AgentPtr agent_;
 };
-
-// The registry of the current runtime (the global g_callbackhandle of the entry).
-CallbackRegistry& g_callbackhandle();
 
 }  // namespace glimmora::core

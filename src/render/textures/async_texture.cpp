@@ -47,7 +47,9 @@ bool AsyncTexture::Clear() {
 }
 
 AsyncTexture::AsyncTexture(runtime::Runtime& runtime)
-    : log_(runtime.Get<corelib::ILogSystem>()), files_(runtime.Get<corelib::IFileSystem>()) {
+    : log_(runtime.Get<corelib::ILogSystem>()),
+      files_(runtime.Get<corelib::IFileSystem>()),
+      callbacks_(runtime.Get<core::CallbackRegistry>()) {
   textureloader::Initialize();
   RegisterArrival();
 }
@@ -63,7 +65,7 @@ void AsyncTexture::RegisterArrival() {
                                                        const value::Value& texture) {
         OnArrival(load.value_or(-1), frame, texture.asHandleOf<tamrixcore::TextureEntity>());
       }));
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrival_);
+  const auto registration = callbacks_.RegisterCallback(arrival_);
   agent_ = registration.agent;
   callbackIndex_ = registration.index;
 }

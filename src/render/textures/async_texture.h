@@ -31,6 +31,9 @@
 namespace glimmora::corelib {
 class ILogSystem;
 }
+namespace glimmora::core {
+class CallbackRegistry;
+}
 
 namespace glimmora::render {
 
@@ -138,6 +141,7 @@ class AsyncTexture {
 
   corelib::ILogSystem& log_;
   const corelib::IFileSystem& files_;
+  core::CallbackRegistry& callbacks_;  // where the arrival callback is registered
   Fields fields_;
   Sequence colour_, alpha_;
   std::map<std::int64_t, FramePair> textures_;

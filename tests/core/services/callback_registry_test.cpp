@@ -28,7 +28,7 @@ FunctionPtr Answering(Values results, int* calls = nullptr) {
 
 TEST(CallbackRegistry, IndexesCountFromOneAndAreNeverGivenTwice) {
   glimmora::testing::TestRuntime rt;
-  CallbackRegistry& registry = g_callbackhandle();
+  CallbackRegistry& registry = runtime::Current().Get<CallbackRegistry>();
   EXPECT_EQ(&registry, &rt->Get<CallbackRegistry>());
   int calls = 0;
   auto first = Answering({Int(1)}, &calls);
@@ -55,7 +55,7 @@ TEST(CallbackRegistry, IndexesCountFromOneAndAreNeverGivenTwice) {
 
 TEST(CallbackRegistry, TheFirstResultGoesBack) {
   glimmora::testing::TestRuntime rt;
-  CallbackRegistry& registry = g_callbackhandle();
+  CallbackRegistry& registry = runtime::Current().Get<CallbackRegistry>();
   struct Case {
     const char* name;
     Values results;
@@ -82,7 +82,7 @@ TEST(CallbackRegistry, AServiceAnswerArrivesOnTheScriptThreadInTheDynamicForm) {
     thread = std::this_thread::get_id();
     return Values{Int(42)};
   });
-  const auto registration = g_callbackhandle().RegisterCallback(function);
+  const auto registration = runtime::Current().Get<CallbackRegistry>().RegisterCallback(function);
   auto counter = services.Create("test.counter");
   const ServiceValue list = ServiceValue::list({ServiceValue::integer(1), ServiceValue::string("two")});
   counter->Call("Answer",

@@ -112,7 +112,7 @@ TEST_F(ParseServicesTest, ThroughTheCallbackRegistryALineArrivesAsItsRecordsHand
     received.push_back(value::Arg(values, 0).asHandleOf<PointLineRecords>());
     return value::Values{value::Bool(true)};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(handler);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(handler);
   const std::string path = dir.Write("point.txt", "1" + PersonBlock(2) + "\n");
   const ServiceValue size = ServiceValue::list({ServiceValue::number(720), ServiceValue::number(1280)});
   services.Create(kActionParseModule)

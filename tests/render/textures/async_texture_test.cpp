@@ -10,6 +10,7 @@
 #include "core/services/callback_registry.h"
 #include "platform/corelib/log.h"
 #include "render/textures/async_texture.h"
+#include "runtime/runtime.h"
 #include "sequence_fixture.h"
 #include "testing/runtime_per_test.h"
 #include "value/error.h"
@@ -255,7 +256,7 @@ TEST_F(AsyncTextureTest, AnAlphaImageArrivingFirstDoesNotCompleteTheFrame) {
   EXPECT_EQ(sequence.fields().loadcount, 2);
   sequence.Preloading();
   // Deliver by hand, alpha before colour, ahead of the service's own answers.
-  auto& registry = core::g_callbackhandle();
+  auto& registry = runtime::Current().Get<core::CallbackRegistry>();
   auto alphaTexture = std::make_shared<tamrixcore::TextureEntity>();
   auto colourTexture = std::make_shared<tamrixcore::TextureEntity>();
   registry.CallbackFunction(sequence.CallbackIndex(),
@@ -273,6 +274,25 @@ TEST_F(AsyncTextureTest, AnAlphaImageArrivingFirstDoesNotCompleteTheFrame) {
   EXPECT_EQ(FrameOf(shown.color), 1);
   ASSERT_NE(shown.alpha, nullptr);
   EXPECT_EQ(shown.alpha->GetPath(), SequenceTest::FrameFile(alpha, 1));
+}
+
+// A load made while another runtime is current registers the arrival with the registry of the
+// runtime the sequence was made in, where that runtime's texture service delivers it.
+TEST_F(AsyncTextureTest, ALoadWhileAnotherRuntimeIsCurrentTakesItsFramesFromItsOwnRuntime) {
+  const std::string pattern = WriteSequence("seq", 2, 1);
+  runtime::Runtime& own = runtime::Current();
+  AsyncTexture sequence;
+  {
+    glimmora::testing::TestRuntime other;
+    ASSERT_TRUE(sequence.SequentialLoad(10, true, 1, pattern));
+  }
+  sequence.Preloading();
+  auto colour = std::make_shared<tamrixcore::TextureEntity>();
+  own.Get<core::CallbackRegistry>().CallbackFunction(sequence.CallbackIndex(),
+                                                     {value::Int(1), value::Int(1), value::Value(colour)});
+  EXPECT_TRUE(sequence.HasFrame(1)) << "the arrival is registered with the sequence's own runtime";
+  Settle();
+  EXPECT_EQ(sequence.fields().isLoading, 0);
 }
 
 TEST_F(AsyncTextureTest, TheFrameRateCapAppliesToLaterLoadsOfThisRuntime) {

@@ -15,6 +15,7 @@
 #include "platform/gpu/image.h"
 #include "render/textures/async_texture.h"
 #include "render/textures/textureloader.h"
+#include "runtime/runtime.h"
 #include "sequence_fixture.h"
 #include "testing/bounded_run.h"
 
@@ -39,7 +40,7 @@ TEST_F(TextureLoadBackPressure, ABurstBeyondTheBoundWaitsInOrderAndHoldsOnlyTheB
     EXPECT_EQ(FrameOf(args[2].asHandleOf<tamrixcore::TextureEntity>()), 7);
     return value::Values{};  // the texture is let go at once, as a player drops frames it has shown
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrival);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrival);
 
   glimmora::testing::ResetPeakResident();
   const std::size_t before = glimmora::testing::ResidentBytes();
@@ -81,7 +82,7 @@ TEST_F(TextureLoadBackPressure, ClearDropsTheRequestsThatWait) {
     ++arrivals;
     return value::Values{};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrival);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrival);
   for (std::size_t i = 0; i < textureloader::kMostInFlight + 5; ++i)
     textureloader::CreateTexture(registration.agent, registration.index, 1, 1, FrameFile(pattern, 1));
   EXPECT_EQ(textureloader::Deferred(), 5u);
@@ -105,7 +106,7 @@ TEST_F(TextureLoadBackPressure, ASequencePlaysEveryFrameInOrderBehindABusyLoader
     return value::Values{};
   });
   AsyncTexture sequence;  // makes the loader's service
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrival);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrival);
   const auto catchUp = [&] {
     do Settle();
     while (textureloader::Deferred() > 0 || textureloader::InFlight() > 0);

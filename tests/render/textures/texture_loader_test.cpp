@@ -49,7 +49,7 @@ TEST_F(TextureLoaderTest, EveryRequestIsAnsweredOnTheScriptThreadInOrder) {
                         args[2].asHandleOf<tamrixcore::TextureEntity>(), std::this_thread::get_id()});
     return value::Values{};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrived);
   textureloader::CreateTexture(registration.agent, registration.index, 3, 1, FrameFile(pattern, 3));
   textureloader::CreateTexture(registration.agent, registration.index, 1, 2, FrameFile(pattern, 1));
   textureloader::CreateTexture(registration.agent, registration.index, 9, 1, folder / "seq/missing.png");
@@ -75,7 +75,7 @@ TEST_F(TextureLoaderTest, PrefixedPathsResolveOnTheScriptThreadAndStayInTheirFol
     arrivals.push_back(args[2].asHandleOf<tamrixcore::TextureEntity>());
     return value::Values{};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
+  const auto registration = runtime::Current().Get<core::CallbackRegistry>().RegisterCallback(arrived);
   LogCapture log;
   textureloader::CreateTexture(registration.agent, registration.index, 1, 1, "ress:seq/frame001.png");
   textureloader::CreateTexture(registration.agent, registration.index, 2, 1, "ress:../../etc/passwd");
