@@ -10,7 +10,6 @@
 #include "blueprint/members/member_declarations.h"
 #include "core/logging.h"
 #include "core/types/type_tests.h"
-#include "runtime/runtime.h"
 #include "value/error.h"
 #include "value/text_form.h"
 
@@ -101,10 +100,9 @@ void ClassInfo::UnRef() {
   if (refCount_ <= 0) core::WARNING("Class " + className_ + ", Ref " + std::to_string(refCount_));
 }
 
-bool ClassInfo::SetClassNameEd(std::string name) {
+bool ClassInfo::SetClassNameEd(std::string name, BlueRtti& registry) {
   if (name == className_) return true;
   if (name.empty()) return false;
-  BlueRtti& registry = runtime::Current().Get<BlueRtti>();
   for (const auto& [id, other] : registry.GetClassesEd())
     if (other && other.get() != this && other->GetClassName() == name) return false;
   className_ = std::move(name);

@@ -14,6 +14,8 @@
 
 namespace glimmora::blueprint {
 
+class BlueRtti;
+
 class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
  public:
   ClassInfo() = default;
@@ -41,8 +43,9 @@ class ClassInfo : public std::enable_shared_from_this<ClassInfo> {
   const std::string& GetClassId() const { return classId_; }
   const std::string& GetClassName() const { return className_; }
   // True when the name changed or is the name already; false (nothing changes) when another declared
-  // class bears it. The class type takes the new display name.
-  bool SetClassNameEd(std::string name);
+  // class of `registry` (the one declaring this class) bears it. The class type takes the new display
+  // name.
+  bool SetClassNameEd(std::string name, BlueRtti& registry);
 
   // Each adds a record under the uid once; a second time logs "... again <uid>" and adds nothing.
   void AppendCustomEvent(const value::Value& node);

@@ -58,8 +58,9 @@ void BluePrint::DeleteVariableByIndex(std::int64_t key) {
 
 bool BluePrint::SetClassNameEd(const std::string& name) {
   MarkModifiedBy("SetClassNameEd");
-  std::shared_ptr<ClassInfo> cls = TypeRegistry().GetClassesByIdEd(value::ToText(_clsId));
-  const bool renamed = cls && cls->SetClassNameEd(name);
+  BlueRtti& registry = TypeRegistry();
+  std::shared_ptr<ClassInfo> cls = registry.GetClassesByIdEd(value::ToText(_clsId));
+  const bool renamed = cls && cls->SetClassNameEd(name, registry);
   if (renamed)
     _clsName = name;
   else

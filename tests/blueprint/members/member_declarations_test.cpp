@@ -190,10 +190,10 @@ TEST_F(DeclarationTest, AFunctionRecordFollowsItsFunctionAndPassesTheNoticesOn) 
 TEST_F(DeclarationTest, ClassesRenameUniquelyAndRefuseWhatIsNoMemberDeclaration) {
   auto other = BluePrint::Make();
   DeclareClass(other, "Blue_other", "Other");
-  EXPECT_TRUE(Class()->SetClassNameEd("Cls")) << "its own name";
-  EXPECT_FALSE(Class()->SetClassNameEd("Other"));
+  EXPECT_TRUE(Class()->SetClassNameEd("Cls", Rtti())) << "its own name";
+  EXPECT_FALSE(Class()->SetClassNameEd("Other", Rtti()));
   EXPECT_EQ(Class()->GetClassName(), "Cls");
-  EXPECT_TRUE(Class()->SetClassNameEd("Door"));
+  EXPECT_TRUE(Class()->SetClassNameEd("Door", Rtti()));
   EXPECT_EQ(Class()->GetClassName(), "Door");
   EXPECT_TRUE(Class()->IsBlueprintClass());
   EXPECT_EQ(Class()->GetBluePrint(), Value(bp));
