@@ -33,8 +33,8 @@ std::string ListenedRigidBodyPath(const value::Value& componentOrNode) {
   return ContentPathOf(componentOrNode);
 }
 
-void OverLayBase::DeclareTemplate(BlueNodeClass& cls) {
-  const value::Value self(runtime::Current().Get<BlueMarkers>().BlueSelf());
+void OverLayBase::DeclareTemplate(BlueNodeClass& cls, const BlueMarkers& markers) {
+  const value::Value self(markers.BlueSelf());
   cls.SetFunctionName("End Overlay");
   cls.SetFunctionType(blueprint_defined::EVENT_FUNCTION_NODE);
   cls.SetEventType(blueprint_defined::EventType::RegisterCallback);

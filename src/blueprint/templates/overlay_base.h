@@ -15,10 +15,13 @@
 
 namespace glimmora::blueprint {
 
+class BlueMarkers;
+
 class OverLayBase : public ComponentEventNode {
  public:
-  // Declares the template's pins, node type and event kind on a derived class.
-  static void DeclareTemplate(BlueNodeClass& cls);
+  // Declares the template's pins, node type and event kind on a derived class; input 1 defaults to
+  // the self marker of `markers`.
+  static void DeclareTemplate(BlueNodeClass& cls, const BlueMarkers& markers);
 
   virtual std::string_view _GetType() const = 0;
   // True when the pattern is found in the event's `otherName` (TRIGGER), else BREAK.

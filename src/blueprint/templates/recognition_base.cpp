@@ -15,14 +15,13 @@
 
 namespace glimmora::blueprint {
 
-void RecognitionBase::DeclareTemplate(BlueNodeClass& cls) {
+void RecognitionBase::DeclareTemplate(BlueNodeClass& cls, const BlueMarkers& markers) {
   const core::types::ScriptTypeCatalogue& c = core::types::ScriptTypes();
   const value::Value recognition = NativeTypeValue(vision::RecognitionComponent::Type());
   cls.SetFunctionName("n/a");
   cls.SetFunctionType(blueprint_defined::EVENT_FUNCTION_NODE);
   cls.SetEventType(blueprint_defined::EventType::RegisterCallback);
-  cls.RegisterInput(1, recognition, "component", "监听组件",
-                    value::Value(runtime::Current().Get<BlueMarkers>().BlueSelf()));
+  cls.RegisterInput(1, recognition, "component", "监听组件", value::Value(markers.BlueSelf()));
   cls.RegisterInput(2, value::Value(c.IntType), "index", "face index(从1开始)", value::Int(1));
   cls.RegisterInput(3, value::Value(c.BoolType), "isEdge", "从无到有触发一次(OnTrigger)", value::Bool(false));
   cls.RegisterExecOutput(TRIGGER, "OnTrigger", "execute");

@@ -15,11 +15,14 @@
 
 namespace glimmora::blueprint {
 
+class BlueMarkers;
+
 class RecognitionBase : public ComponentEventNode {
  public:
   static constexpr std::int64_t RELEASE = 2;
 
-  static void DeclareTemplate(BlueNodeClass& cls);
+  // Input 1 defaults to the self marker of `markers`.
+  static void DeclareTemplate(BlueNodeClass& cls, const BlueMarkers& markers);
   // The stored member `component` alone (for the recognition nodes that take no face index).
   static void DeclareComponentMember(BlueNodeClass& cls);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "blueprint/core/markers.h"
 #include "blueprint/graph/graph_fixture.h"
 #include "blueprint/templates/overlay_base.h"
 #include "blueprint/templates/recognition_base.h"
@@ -49,11 +50,11 @@ class EventTemplates : public GraphTest {
     ref->RegisterOutput(1, Value(core::types::ScriptTypes().AnyType), "component");
     rt->Get<BlueNodeClasses>().Register("tests.nodes.component_ref", ref);
     BlueNodeClassPtr overlap = BlueNodeClass::Define<BeginOverlap>();
-    OverLayBase::DeclareTemplate(*overlap);
+    OverLayBase::DeclareTemplate(*overlap, rt->Get<BlueMarkers>());
     overlap->RegisterOutput(1, Value(core::types::ScriptTypes().AnyType), "other node");
     rt->Get<BlueNodeClasses>().Register("tests.nodes.begin_overlap", overlap);
     BlueNodeClassPtr face = BlueNodeClass::Define<FaceResult>();
-    RecognitionBase::DeclareTemplate(*face);
+    RecognitionBase::DeclareTemplate(*face, rt->Get<BlueMarkers>());
     face->RegisterOutput(1, Value(core::types::ScriptTypes().AnyType), "result");
     rt->Get<BlueNodeClasses>().Register("tests.nodes.face", face);
     Declare("count", [](BlueNodeClass& k) { k.RegisterExecInput(1, "in"); });
