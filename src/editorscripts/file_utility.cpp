@@ -119,16 +119,16 @@ bool FileUtility::copy(const std::string& file, const std::string& folder) const
 
 std::optional<std::string> FileUtility::GetTextureMeta(const std::string& image) const {
   if (!Resolve(image)) return std::nullopt;
-  return blueprint::BlueUtility::GetTextureMeta(image);
+  return blueprint::BlueUtility::GetTextureMeta(files_, image);
 }
 
 std::optional<std::string> FileUtility::EditTextureMeta(const std::string& image, bool mipmaps,
                                                         std::optional<int> wrap, std::optional<int> filter,
                                                         int anisotropy, bool srgb) const {
   if (!Resolve(image)) return std::nullopt;
-  const std::optional<std::string> meta = blueprint::BlueUtility::GetTextureMetaCreated(image);
+  const std::optional<std::string> meta = blueprint::BlueUtility::GetTextureMetaCreated(files_, image);
   if (!meta) return std::nullopt;
-  value::TablePtr description = blueprint::BlueUtility::LoadMetaFile(*meta).asTable();
+  value::TablePtr description = blueprint::BlueUtility::LoadMetaFile(files_, *meta).asTable();
   if (!description) {
     core::ERROR("fileutility: the texture meta file '" + *meta + "' cannot be read");
     return std::nullopt;

@@ -292,9 +292,10 @@ void PhotoUpload::_OnDestroy() {
 
 value::Values PhotoUpload::GetResourceDependencies() {
   value::Values paths;
-  const auto take = [&paths](const std::string& path) {
+  corelib::IFileSystem& files = runtime_.Get<corelib::IFileSystem>();
+  const auto take = [&paths, &files](const std::string& path) {
     paths.push_back(value::Value(path));
-    if (std::optional<std::string> meta = blueprint::BlueUtility::GetTextureMeta(path))
+    if (std::optional<std::string> meta = blueprint::BlueUtility::GetTextureMeta(files, path))
       paths.push_back(value::Value(path + ".meta"));
   };
   for (const std::string& path : Texts(rawget("DefaultTexturePathSet"))) take(path);

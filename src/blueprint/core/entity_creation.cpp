@@ -34,7 +34,7 @@ value::Value CreateTexture(corelib::IFileSystem& files, const value::Value& meta
                            const value::Values& more) {
   std::optional<std::string> path = Assembled(files, metadata);
   if (!path) return {};
-  return value::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path),
+  return value::Value(BlueUtility::CreateEntity(files, *path, BlueUtility::ExtensionOf(*path),
                                                 BlueUtility::TextureSettings::FromValues(more)));
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "blueprint/core/markers.h"
 #include "blueprint/graph/blue_context.h"
 #include "blueprint/graph/node_classes.h"
 #include "core/script_class.h"
@@ -117,6 +118,10 @@ runtime::Runtime& BluePrint::OwnRuntime() const {
 
 BlueRtti& BluePrint::TypeRegistry() const {
   return OwnRuntime().Get<BlueRtti>();
+}
+
+const BlueMarkers& BluePrint::Markers() const {
+  return OwnRuntime().Get<BlueMarkers>();
 }
 
 void BluePrint::Init() {

@@ -28,6 +28,7 @@
 namespace glimmora::blueprint {
 
 class BlueRtti;
+class BlueMarkers;
 class BlueSelfNode;
 class BlueContext;
 class BlueVariableInfo;
@@ -294,6 +295,7 @@ class BluePrint : public core::OrvelBehavior {
   EditJournal* journal_ = nullptr;
   runtime::Runtime* runtime_ = nullptr;
   BlueRtti& TypeRegistry() const;
+  const BlueMarkers& Markers() const;
 
   BlueNodePtr NewNode(const value::Value& classPath, const value::Values& args);
   void ReplaceLinksBetween(const value::TablePtr& from, std::int64_t otherPinUid);

@@ -38,7 +38,7 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const value::Table& pin,
   const value::Value literal = pin.rawget("literal");
   const std::string where = "[input] " + trace + "(" + Id(info.argId) + "," + info.name + "):";
   if (literal.isAbsent()) return FailCheck(node, "input " + Id(info.argId) + " use Nil Literal", false);
-  if (BlueUtility::isBlueSelf(literal)) {
+  if (BlueUtility::isBlueSelf(literal, Markers())) {
     const bool matches =
         PinIsTypeOrDriverType(info.rtti, SceneNodeType()) || node->LiteralMismatchOnCompile(pin, info);
     core::LOG(where + "SelfNode");
@@ -51,7 +51,7 @@ bool BluePrint::ResolveLiteral(const BlueNodePtr& node, const value::Table& pin,
                          " ",
                      false);
   }
-  if (BlueUtility::isBlueprintSelf(literal)) {
+  if (BlueUtility::isBlueprintSelf(literal, Markers())) {
     if (TypeRegistry().GetRealTypeName(info.rtti) != value::ToText(_clsId))
       return FailCheck(node,
                        "BlueprintClass not match, self is " + _clsName + ", but arg is " +

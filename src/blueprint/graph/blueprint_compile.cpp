@@ -261,11 +261,11 @@ bool BluePrint::_DoInputDependencyPhone(const BlueNodePtr& node) {
     const PinInfo& info = node->GetPinInfoByPin(*pin);
     const value::Value literal = pin->rawget("literal");
     if (pin->rawget("useLiteral").truthy()) {
-      if (BlueUtility::isBlueSelf(literal))
+      if (BlueUtility::isBlueSelf(literal, Markers()))
         node->SetDependencyInputsNode(info.argId, _selfNode, 0);
       else {
-        const value::Value made =
-            TypeRegistry().Create(info.rtti, BlueUtility::isBlueprintSelf(literal) ? HostNode() : literal);
+        const value::Value made = TypeRegistry().Create(
+            info.rtti, BlueUtility::isBlueprintSelf(literal, Markers()) ? HostNode() : literal);
         node->SetDependencyInputsNode(info.argId, ConstantOf(made), 0);
       }
       continue;

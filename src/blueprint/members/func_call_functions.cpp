@@ -2,6 +2,7 @@
 // editor, resolving the library function and the calls.
 #include "blueprint/core/blue_rtti.h"
 #include "blueprint/core/class_info.h"
+#include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/graph/pin_info.h"
 #include "blueprint/members/arg_info.h"
@@ -115,7 +116,7 @@ bool FuncCallNode::SelfTargetInGlobalFunction() const {
   if (!function || !function->IsGlobalFunction()) return false;
   value::TablePtr target = inputs ? inputs->rawget(1).asTable() : nullptr;
   return target && target->rawget("useLiteral").truthy() &&
-         BlueUtility::isBlueprintSelf(target->rawget("literal"));
+         BlueUtility::isBlueprintSelf(target->rawget("literal"), OwnRuntime().Get<BlueMarkers>());
 }
 
 void FuncCallNode::CallFunctions(const value::Values& args, value::Values& outputs) {

@@ -100,7 +100,7 @@ bool RecognitionBase::_OnCompile() {
 
 bool RecognitionBase::LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) {
   return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1 &&
-         BlueUtility::isBlueSelf(pin.rawget("literal")) && Exists(component);
+         BlueUtility::isBlueSelf(pin.rawget("literal"), OwnRuntime().Get<BlueMarkers>()) && Exists(component);
 }
 
 bool RecognitionBase::GetBound(std::string_view name, value::Value& out) const {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/metadata.h"
 #include "value/native_object.h"
 #include "value/table.h"
@@ -20,7 +21,8 @@
 
 namespace glimmora::blueprint {
 struct PinInfo;
-}
+class BlueMarkers;
+}  // namespace glimmora::blueprint
 
 namespace glimmora::blueprint::BlueUtility {
 
@@ -41,9 +43,9 @@ bool IsPinSameFlow(const value::Value& a, const value::Value& b);
 // "dat_in", "dat_out", "exe_in", "exe_out", or "n/a".
 std::string PinTypeToString(const value::Value& pinType);
 
-// Marker and special-value tests: the value's class is exactly the marker's.
-bool isBlueSelf(const value::Value& value);
-bool isBlueprintSelf(const value::Value& value);
+// Marker and special-value tests: the value's class is exactly the marker's (of `markers`).
+bool isBlueSelf(const value::Value& value, const BlueMarkers& markers);
+bool isBlueprintSelf(const value::Value& value, const BlueMarkers& markers);
 bool isNone(const value::Value& value);
 bool isNoneNull(const value::Value& value);
 
@@ -65,26 +67,30 @@ struct TextureSettings {
 };
 // A texture or render-target entity, created synchronously before it is returned. Extension "refs":
 // a device texture of that name; "fbo": a render target from the file; "hdr": a cube from the cube-map
-// description; anything else a texture from the file (its description, or the settings).
-value::NativePtr CreateEntity(const std::string& path, const std::string& extension,
-                              const TextureSettings& settings = {});
+// description; anything else a texture from the file (its description, or the settings). Descriptions
+// are found through `files`.
+value::NativePtr CreateEntity(corelib::IFileSystem& files, const std::string& path,
+                              const std::string& extension, const TextureSettings& settings = {});
 // "refs" when a device texture has exactly this name.
 std::optional<std::string> GetDevResourceType(std::string_view name);
 // The extension CreateEntity takes for a path: the letters and digits after its last dot, lower-cased
 // (at least one character before the dot); else the device-resource kind of the path.
 std::string ExtensionOf(const std::string& path);
 
-// Texture description files ("<image>.meta").
-std::optional<std::string> GetTextureMeta(const std::string& imagePath);
+// Texture description files ("<image>.meta"), their paths assembled by `files`.
+std::optional<std::string> GetTextureMeta(corelib::IFileSystem& files, const std::string& imagePath);
 // The same, writing the default description first when there is none (editor side).
-std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath);
+std::optional<std::string> GetTextureMetaCreated(corelib::IFileSystem& files, const std::string& imagePath);
 // The face descriptions of a cube-map source ("hdr"); nothing when it has no usable description.
-std::optional<std::vector<tamrixcore::MetadataPtr>> CreateCubemapMeta(const std::string& path);
+std::optional<std::vector<tamrixcore::MetadataPtr>> CreateCubemapMeta(corelib::IFileSystem& files,
+                                                                      const std::string& path);
 value::Value ReadFileInfo(const std::string& path);
-value::Value GetMetaData(const std::string& path);
-value::Value LoadMetaFile(const std::string& metaPath);
-// "<prefix><rest>" when the prefix's folder occurs in the path; the path unchanged otherwise.
-std::string ConverToRelativePath(const std::string& absolutePath, std::string_view prefix = "proj:");
+value::Value GetMetaData(corelib::IFileSystem& files, const std::string& path);
+value::Value LoadMetaFile(corelib::IFileSystem& files, const std::string& metaPath);
+// "<prefix><rest>" when the prefix's folder (of `files`) occurs in the path; the path unchanged
+// otherwise.
+std::string ConverToRelativePath(corelib::IFileSystem& files, const std::string& absolutePath,
+                                 std::string_view prefix = "proj:");
 
 // The editor's node catalogue.
 void SetClassifyNode(const value::Value& pinInfos, std::string_view directionKey, const value::Value& entry,

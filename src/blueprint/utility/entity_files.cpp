@@ -38,9 +38,10 @@ std::shared_ptr<tx::TextureFileMetadata> FileMetadata(const std::string& path, c
       static_cast<tx::TextureFilter>(s.minFilter.value_or(tx::TF_NEAREST)), path);
 }
 
-void DescribePlainTexture(tx::TextureEntity& texture, const std::string& path, const TextureSettings& s) {
+void DescribePlainTexture(corelib::IFileSystem& files, tx::TextureEntity& texture, const std::string& path,
+                          const TextureSettings& s) {
   if (!s.textureType) {
-    if (std::optional<std::string> meta = GetTextureMeta(path)) {
+    if (std::optional<std::string> meta = GetTextureMeta(files, path)) {
       texture.PushMetadata(std::make_shared<tx::TextureDescribeFileMetadata>(*meta));
       return;
     }
@@ -49,8 +50,8 @@ void DescribePlainTexture(tx::TextureEntity& texture, const std::string& path, c
   texture.PushMetadata(FileMetadata(path, s));
 }
 
-void DescribeCube(tx::TextureEntity& texture, const std::string& path) {
-  std::optional<std::vector<tx::MetadataPtr>> faces = CreateCubemapMeta(path);
+void DescribeCube(corelib::IFileSystem& files, tx::TextureEntity& texture, const std::string& path) {
+  std::optional<std::vector<tx::MetadataPtr>> faces = CreateCubemapMeta(files, path);
   if (!faces) {
     core::ERROR("no cube-map faces for " + path);
     return;
@@ -82,8 +83,8 @@ TextureSettings TextureSettings::FromValues(const value::Values& v) {
   return s;
 }
 
-value::NativePtr CreateEntity(const std::string& path, const std::string& extension,
-                              const TextureSettings& settings) {
+value::NativePtr CreateEntity(corelib::IFileSystem& files, const std::string& path,
+                              const std::string& extension, const TextureSettings& settings) {
   if (extension == "fbo") {
     auto target = std::make_shared<tx::RenderTargetEntity>();
     target->PushMetadata(std::make_shared<tx::RenderTargetFileMetadata>(path));
@@ -93,9 +94,9 @@ value::NativePtr CreateEntity(const std::string& path, const std::string& extens
   if (extension == "refs")
     texture->PushMetadata(std::make_shared<tx::TextureReferenceMetadata>(path));
   else if (extension == "hdr")
-    DescribeCube(*texture, path);
+    DescribeCube(files, *texture, path);
   else
-    DescribePlainTexture(*texture, path, settings);
+    DescribePlainTexture(files, *texture, path, settings);
   return Created(texture);
 }
 

@@ -75,11 +75,11 @@ std::string PinTypeToString(const value::Value& pinType) {
   }
 }
 
-bool isBlueSelf(const value::Value& value) {
-  return IsExactlyOf(value, value::Value(runtime::Current().Get<BlueMarkers>().BlueSelfClass()));
+bool isBlueSelf(const value::Value& value, const BlueMarkers& markers) {
+  return IsExactlyOf(value, value::Value(markers.BlueSelfClass()));
 }
-bool isBlueprintSelf(const value::Value& value) {
-  return IsExactlyOf(value, value::Value(runtime::Current().Get<BlueMarkers>().BlueprintSelfClass()));
+bool isBlueprintSelf(const value::Value& value, const BlueMarkers& markers) {
+  return IsExactlyOf(value, value::Value(markers.BlueprintSelfClass()));
 }
 bool isNone(const value::Value& value) {
   return IsExactlyOf(value, value::Value(core::types::ScriptTypes().NoneType));

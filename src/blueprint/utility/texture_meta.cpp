@@ -5,7 +5,6 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
-#include "runtime/runtime.h"
 #include "value/text_form.h"
 
 namespace glimmora::blueprint::BlueUtility {
@@ -31,17 +30,13 @@ constexpr std::array<CubeFace, 6> kFaces = {{{"posz", tx::TT_TEXTURECUBE_FRONT},
 constexpr std::array<std::string_view, 7> kLevelSizes = {"256x256", "128x128", "64x64", "32x32",
                                                          "16x16",   "8x8",     "4x4"};
 
-corelib::IFileSystem& Files() {
-  return runtime::Current().Get<corelib::IFileSystem>();
-}
-
-std::optional<std::string> MetaPathOf(const std::string& imagePath) {
-  std::optional<std::string> image = Files().PathAssembly(imagePath);
+std::optional<std::string> MetaPathOf(corelib::IFileSystem& files, const std::string& imagePath) {
+  std::optional<std::string> image = files.PathAssembly(imagePath);
   if (!image) return std::nullopt;
   return *image + std::string(kMetaSuffix);
 }
 
-value::TablePtr DefaultDescription(const std::string& absoluteImage) {
+value::TablePtr DefaultDescription(corelib::IFileSystem& files, const std::string& absoluteImage) {
   value::TablePtr d = value::Table::Make();
   d->rawset("Version", value::Int(1));
   d->rawset("TextureType", value::Int(2));
@@ -55,7 +50,7 @@ value::TablePtr DefaultDescription(const std::string& absoluteImage) {
   d->rawset("MagFilter", value::Int(1));
   d->rawset("MinFilter", value::Int(1));
   d->rawset("IsKeepSource", value::Bool(false));
-  d->rawset("TexturePath", value::Value(ConverToRelativePath(absoluteImage)));
+  d->rawset("TexturePath", value::Value(ConverToRelativePath(files, absoluteImage)));
   return d;
 }
 
@@ -85,18 +80,18 @@ std::vector<tx::MetadataPtr> SevenLevelsPerFace(const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::string> GetTextureMeta(const std::string& imagePath) {
-  std::optional<std::string> meta = MetaPathOf(imagePath);
-  if (!meta || !Files().isFileExist(*meta)) return std::nullopt;
+std::optional<std::string> GetTextureMeta(corelib::IFileSystem& files, const std::string& imagePath) {
+  std::optional<std::string> meta = MetaPathOf(files, imagePath);
+  if (!meta || !files.isFileExist(*meta)) return std::nullopt;
   return meta;
 }
 
-std::optional<std::string> GetTextureMetaCreated(const std::string& imagePath) {
-  std::optional<std::string> meta = MetaPathOf(imagePath);
+std::optional<std::string> GetTextureMetaCreated(corelib::IFileSystem& files, const std::string& imagePath) {
+  std::optional<std::string> meta = MetaPathOf(files, imagePath);
   if (!meta) return std::nullopt;
-  if (Files().isFileExist(*meta)) return meta;
+  if (files.isFileExist(*meta)) return meta;
   const std::string image = meta->substr(0, meta->size() - kMetaSuffix.size());
-  core::JsonSaveResult saved = core::SaveJsonObject(value::Value(DefaultDescription(image)), *meta);
+  core::JsonSaveResult saved = core::SaveJsonObject(value::Value(DefaultDescription(files, image)), *meta);
   if (!saved) {
     core::ERROR("cannot write the texture description " + *meta + ": " + saved.error);
     return std::nullopt;
@@ -108,21 +103,22 @@ value::Value ReadFileInfo(const std::string& path) {
   return core::LoadJsonFile(path);
 }
 
-value::Value LoadMetaFile(const std::string& metaPath) {
-  if (!Files().isFileExist(metaPath)) {
+value::Value LoadMetaFile(corelib::IFileSystem& files, const std::string& metaPath) {
+  if (!files.isFileExist(metaPath)) {
     core::ERROR("LoadMetaFile " + metaPath + " not exists");
     return {};
   }
   return ReadFileInfo(metaPath);
 }
 
-value::Value GetMetaData(const std::string& path) {
-  std::optional<std::string> meta = MetaPathOf(path);
-  return meta ? LoadMetaFile(*meta) : value::Value();
+value::Value GetMetaData(corelib::IFileSystem& files, const std::string& path) {
+  std::optional<std::string> meta = MetaPathOf(files, path);
+  return meta ? LoadMetaFile(files, *meta) : value::Value();
 }
 
-std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(const std::string& path) {
-  value::TablePtr description = GetMetaData(path).asTable();
+std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(corelib::IFileSystem& files,
+                                                              const std::string& path) {
+  value::TablePtr description = GetMetaData(files, path).asTable();
   if (!description) return std::nullopt;
   const value::Value fileType = description->get("fileType");
   if (!fileType.isString() || *fileType.asString() != "CubemapSource") return std::nullopt;
@@ -134,8 +130,9 @@ std::optional<std::vector<tx::MetadataPtr>> CreateCubemapMeta(const std::string&
   return std::nullopt;
 }
 
-std::string ConverToRelativePath(const std::string& absolutePath, std::string_view prefix) {
-  std::optional<std::string> folder = Files().PathAssembly(prefix);
+std::string ConverToRelativePath(corelib::IFileSystem& files, const std::string& absolutePath,
+                                 std::string_view prefix) {
+  std::optional<std::string> folder = files.PathAssembly(prefix);
   if (!folder || folder->empty()) return absolutePath;
   const std::size_t at = absolutePath.find(*folder);
   if (at == std::string::npos) return absolutePath;

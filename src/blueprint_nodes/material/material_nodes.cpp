@@ -9,6 +9,7 @@
 #include "blueprint_nodes/material/material_parameter_nodes.h"
 #include "blueprint_nodes/mathfunction/maths_values.h"
 #include "core/types/script_types.h"
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/render_component.h"
@@ -34,12 +35,12 @@ std::int64_t IndexOf(const Value& index) {
   return static_cast<std::int64_t>(maths_values::Number(index));
 }
 
-void CreateRenderTarget(BlueNode&, const value::Values& args, value::Values& outputs) {
+void CreateRenderTarget(BlueNode& node, const value::Values& args, value::Values& outputs) {
   outputs.clear();
   const Value& path = InputAt(args, 1);
   if (!path.isString()) return;
-  auto target =
-      std::dynamic_pointer_cast<tx::RenderTargetEntity>(BlueUtility::CreateEntity(*path.asString(), "fbo"));
+  auto target = std::dynamic_pointer_cast<tx::RenderTargetEntity>(
+      BlueUtility::CreateEntity(node.OwnRuntime().Get<corelib::IFileSystem>(), *path.asString(), "fbo"));
   if (!target || !target->isReady()) return;
   outputs = {Value(target), Value()};
   if (tx::TexturePtr colour = target->GetAttachment(tx::TA_COLOR_0)) outputs[1] = Value(colour);
@@ -84,7 +85,8 @@ void CreateTexCube(BlueNode& node, const value::Values& args, value::Values& out
     node.errorWarning = "nil path";
     return;
   }
-  outputs = {Value(BlueUtility::CreateEntity(*path.asString(), "hdr"))};
+  outputs = {Value(
+      BlueUtility::CreateEntity(node.OwnRuntime().Get<corelib::IFileSystem>(), *path.asString(), "hdr"))};
 }
 
 void GetMat(BlueNode& node, const value::Values& args, value::Values& outputs) {

@@ -142,7 +142,7 @@ void BlueDumper::DumpInputs(const bp::BlueNode& node) const {
       return;
     }
     const Value literal = pin.rawget("literal");
-    if (bp::BlueUtility::isBlueSelf(literal)) {
+    if (bp::BlueUtility::isBlueSelf(literal, markers_)) {
       if (info && bp::PinIsTypeOrDriverType(info->rtti, selfClass))
         core::LOG(kLink + "(literal)(self match)");
       else

@@ -95,7 +95,7 @@ void BlueUtilityEd::VisitPrefabs(const value::Table& listing, const std::string&
 void BlueUtilityEd::RegisterPrefabClass(const std::string& prefabPath) {
   const std::string metaPath = prefabPath + kMetaSuffix;
   core::WARNING("register class from prefab path " + metaPath);
-  const Value file = bp::BlueUtility::LoadMetaFile(metaPath);
+  const Value file = bp::BlueUtility::LoadMetaFile(runtime_.Get<corelib::IFileSystem>(), metaPath);
   const value::Table* object = file.tablePointer();
   if (!object) {
     core::ERROR("prefab file exists, but prefab.meta file not exists " + metaPath);

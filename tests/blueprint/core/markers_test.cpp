@@ -41,12 +41,13 @@ TEST_F(BlueprintTest, TheAdjustmentBelongsToItsRuntime) {
 
 TEST_F(BlueprintTest, MarkersAreTestedByExactClass) {
   Value self(Markers().BlueSelf()), blueprintSelf(Markers().BlueprintSelf());
-  EXPECT_TRUE(BlueUtility::isBlueSelf(self));
-  EXPECT_FALSE(BlueUtility::isBlueSelf(blueprintSelf));
-  EXPECT_TRUE(BlueUtility::isBlueprintSelf(blueprintSelf));
-  EXPECT_FALSE(BlueUtility::isBlueSelf(Value(core::Construct(core::Extend(Markers().BlueSelfClass())))));
-  EXPECT_FALSE(BlueUtility::isBlueSelf(Value(Markers().BlueSelfClass())));
-  EXPECT_FALSE(BlueUtility::isBlueSelf(Value("BlueSelf")));
+  EXPECT_TRUE(BlueUtility::isBlueSelf(self, Markers()));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(blueprintSelf, Markers()));
+  EXPECT_TRUE(BlueUtility::isBlueprintSelf(blueprintSelf, Markers()));
+  EXPECT_FALSE(
+      BlueUtility::isBlueSelf(Value(core::Construct(core::Extend(Markers().BlueSelfClass()))), Markers()));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(Value(Markers().BlueSelfClass()), Markers()));
+  EXPECT_FALSE(BlueUtility::isBlueSelf(Value("BlueSelf"), Markers()));
   EXPECT_TRUE(BlueUtility::isNone(Value(core::Construct(c.NoneType))));
   EXPECT_TRUE(BlueUtility::isNoneNull(Value(core::Construct(c.NotNullType))));
   EXPECT_FALSE(BlueUtility::isNoneNull(Value(core::Construct(c.NoneType))));

@@ -62,8 +62,8 @@ TEST_F(CameraNodeTest, TheAttachedFboIsTheTargetAndItsColourTextureOrNilForBoth)
   BlueNodePtr node = Place(CameraPath("get_attached_fbo"));
   ASSERT_TRUE(node);
   EXPECT_EQ(RunWith(*node, {Value(camera)}), (value::Values{Value(), Value()}));
-  auto target =
-      std::dynamic_pointer_cast<tx::RenderTargetEntity>(BlueUtility::CreateEntity(FboFile(), "fbo"));
+  auto target = std::dynamic_pointer_cast<tx::RenderTargetEntity>(
+      BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), FboFile(), "fbo"));
   ASSERT_TRUE(target && target->isReady());
   camera->AttachRenderTarget(target);
   for (const Value& given : {Value(camera), Value(host)}) {
@@ -171,7 +171,7 @@ TEST_F(CameraNodeTest, TypedNodesCheckTheLinkTheComponentTheEffectAndTheNameInTh
 
 TEST_F(CameraNodeTest, EachTypedNodeOffersOnlyTheParametersOfItsKind) {
   const tx::TexturePtr picture = Sized(2, 2);
-  auto target = BlueUtility::CreateEntity(FboFile(), "fbo");
+  auto target = BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), FboFile(), "fbo");
   effect->SetParameter("on", value::Bool(true));
   effect->SetParameter("amount", value::Num(0.5));
   effect->SetParameter("count", value::Int(3));
@@ -243,9 +243,10 @@ TEST_F(CameraNodeTest, TheTextureSetterTakesTwoDimensionalTexturesAndRenderTarge
   ASSERT_TRUE(node);
   const std::string fbo = FboFile();
   Picture("UPPER.PNG", {1, 2, 3, 255});
-  auto target = BlueUtility::CreateEntity(fbo, "fbo");
+  auto target = BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), fbo, "fbo");
   // A released render target counts as no texture.
-  auto bare = BlueUtility::CreateEntity(dir.Write("bare.fbo", R"({"size": [4, 2]})"), "fbo");
+  auto bare = BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(),
+                                        dir.Write("bare.fbo", R"({"size": [4, 2]})"), "fbo");
   bare->Release();
   PushCameraFrame();
   const tx::TexturePtr cube = CubeTexture();

@@ -274,7 +274,7 @@ TEST_F(MaterialNodeTest, TextureParametersTakeTextureOfTheirKindAndTheStickerQua
   EXPECT_TRUE(other->GetParameter(Slot("_TexAspect")).isAbsent());
   EXPECT_FALSE(flat->errorWarning);
 
-  auto target = BlueUtility::CreateEntity(FboFile(), "fbo");
+  auto target = BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), FboFile(), "fbo");
   RunWith(*flat, {Value(sticker), Value("_MainTex"), Value(target)});
   EXPECT_EQ(sticker->GetParameter(Slot("_MainTex")), Value(target)) << "the render target itself";
   EXPECT_EQ(sticker->GetParameter(Slot("_TexAspect")), Value(maths::vector1{2.0f}));

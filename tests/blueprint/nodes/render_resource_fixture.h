@@ -14,6 +14,7 @@
 #include "blueprint/utility/blue_utility.h"
 #include "engine/resources/device_resource.h"
 #include "nodes_support/graph_description.h"
+#include "platform/corelib/file_system.h"
 #include "platform/gpu/image.h"
 #include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
@@ -88,7 +89,7 @@ class RenderResourceNodesTest : public BlueprintTest {
   }
   std::shared_ptr<tamrixcore::TextureEntity> CubeTexture() {
     return std::dynamic_pointer_cast<tamrixcore::TextureEntity>(
-        BlueUtility::CreateEntity(CubeSource(), "hdr"));
+        BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), CubeSource(), "hdr"));
   }
   // A texture of the size given, from pixels.
   static std::shared_ptr<tamrixcore::TextureEntity> Sized(int width, int height) {

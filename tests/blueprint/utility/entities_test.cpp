@@ -50,7 +50,8 @@ TEST_F(Entities, ADeviceNameShowsTheDeviceTexture) {
   engine::DeviceResource::PushDeviceResource("DEVICE_CAPTURE", Value(camera));
   EXPECT_EQ(BlueUtility::GetDevResourceType("DEVICE_CAPTURE"), std::optional<std::string>("refs"));
   EXPECT_EQ(BlueUtility::GetDevResourceType("DEVICE_CAPTUR"), std::nullopt);
-  auto texture = Texture(BlueUtility::CreateEntity("DEVICE_CAPTURE", "refs"));
+  auto texture =
+      Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), "DEVICE_CAPTURE", "refs"));
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->GetJobType(), tx::JT_SYNCHRONOUS);
   auto shown = texture->Resolve();
@@ -60,7 +61,7 @@ TEST_F(Entities, ADeviceNameShowsTheDeviceTexture) {
 
 TEST_F(Entities, AnImageWithoutDescriptionTakesTheDefaults) {
   const std::string path = Picture("a.png", {0, 255, 0, 255});
-  auto texture = Texture(BlueUtility::CreateEntity(path, "png"));
+  auto texture = Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), path, "png"));
   ASSERT_TRUE(texture && texture->isReady());
   EXPECT_TRUE(log.Contains("missing meta file for " + path + ", using default"));
   auto m = std::dynamic_pointer_cast<const tx::TextureFileMetadata>(texture->Metadata().back());
@@ -80,29 +81,31 @@ TEST_F(Entities, AnImageWithoutDescriptionTakesTheDefaults) {
 TEST_F(Entities, ADescriptionBesideTheImageIsUsedUnlessATypeIsGiven) {
   const std::string path = Picture("b.png", {0, 0, 255, 255});
   dir.Write("b.png.meta", R"({"wrapS": "TW_CLAMP_TO_EDGE", "wrapT": "TW_CLAMP_TO_EDGE"})");
-  EXPECT_EQ(BlueUtility::GetTextureMeta(path), std::optional<std::string>(path + ".meta"));
-  auto described = Texture(BlueUtility::CreateEntity(path, "png"));
+  EXPECT_EQ(BlueUtility::GetTextureMeta(rt->Get<corelib::IFileSystem>(), path),
+            std::optional<std::string>(path + ".meta"));
+  auto described = Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), path, "png"));
   ASSERT_TRUE(described && described->isReady());
   EXPECT_TRUE(std::dynamic_pointer_cast<const tx::TextureDescribeFileMetadata>(described->Metadata().back()));
   EXPECT_EQ(described->GetWrap().first, tx::TW_CLAMP_TO_EDGE);
   BlueUtility::TextureSettings settings;
   settings.textureType = tx::TT_TEXTURE2D;
   settings.sWrap = tx::TW_MIRRORED_REPEAT;
-  auto given = Texture(BlueUtility::CreateEntity(path, "png", settings));
+  auto given = Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), path, "png", settings));
   ASSERT_TRUE(given && given->isReady());
   EXPECT_EQ(given->GetWrap(), std::make_pair(tx::TW_MIRRORED_REPEAT, tx::TW_REPEAT));
 }
 
 TEST_F(Entities, ARenderTargetFileMakesARenderTarget) {
   const std::string path = dir.Write("t.fbo", R"({"size": [4, 2]})");
-  auto target = std::dynamic_pointer_cast<tx::RenderTargetEntity>(BlueUtility::CreateEntity(path, "fbo"));
+  auto target = std::dynamic_pointer_cast<tx::RenderTargetEntity>(
+      BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), path, "fbo"));
   ASSERT_TRUE(target && target->isReady());
   EXPECT_EQ(target->GetSize(), maths::vector2(4, 2));
 }
 
 TEST_F(Entities, ConvolvedCubeMapsListFortyTwoFacesLevelByLevel) {
   Cube(1);
-  auto faces = BlueUtility::CreateCubemapMeta(dir / "sky.hdr");
+  auto faces = BlueUtility::CreateCubemapMeta(rt->Get<corelib::IFileSystem>(), dir / "sky.hdr");
   ASSERT_TRUE(faces);
   ASSERT_EQ(faces->size(), 42u);
   const tx::TextureType order[] = {tx::TT_TEXTURECUBE_FRONT, tx::TT_TEXTURECUBE_BACK,
@@ -125,7 +128,7 @@ TEST_F(Entities, CubeMapsOfOneImagePerFaceAreDrawnFromTheirFaces) {
   const char* names[] = {"posz", "negz", "posy", "negy", "negx", "posx"};
   for (int i = 0; i < 6; ++i)
     Picture(std::string("faces/out_") + names[i] + ".tga", {static_cast<std::uint8_t>(40 * i), 0, 0, 255});
-  auto cube = Texture(BlueUtility::CreateEntity(dir / "sky.hdr", "hdr"));
+  auto cube = Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), dir / "sky.hdr", "hdr"));
   ASSERT_TRUE(cube && cube->isReady());
   EXPECT_EQ(cube->GetTextureType(), tx::TT_TEXTURECUBE);
   EXPECT_EQ(cube->GetFacePixels(tx::TT_TEXTURECUBE_BACK)[0], 40);
@@ -156,28 +159,30 @@ TEST_F(Entities, TextureValuesTakeTheLowerCasedExtensionOfTheirPath) {
 
 TEST_F(Entities, UnusableCubeMapDescriptionsGiveNothing) {
   Cube(3);
-  EXPECT_EQ(BlueUtility::CreateCubemapMeta(dir / "sky.hdr"), std::nullopt);
+  EXPECT_EQ(BlueUtility::CreateCubemapMeta(rt->Get<corelib::IFileSystem>(), dir / "sky.hdr"), std::nullopt);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "unsupported convolveType: 3"));
   dir.Write("sky.hdr.meta", R"({"fileType": "Other", "convolveType": 0})");
-  EXPECT_EQ(BlueUtility::CreateCubemapMeta(dir / "sky.hdr"), std::nullopt);
-  EXPECT_EQ(BlueUtility::CreateCubemapMeta(dir / "none.hdr"), std::nullopt);
+  EXPECT_EQ(BlueUtility::CreateCubemapMeta(rt->Get<corelib::IFileSystem>(), dir / "sky.hdr"), std::nullopt);
+  EXPECT_EQ(BlueUtility::CreateCubemapMeta(rt->Get<corelib::IFileSystem>(), dir / "none.hdr"), std::nullopt);
   EXPECT_TRUE(
       log.Contains(corelib::LogLevel::Error, "LoadMetaFile " + (dir / "none.hdr.meta") + " not exists"));
-  auto empty = Texture(BlueUtility::CreateEntity(dir / "none.hdr", "hdr"));
+  auto empty = Texture(BlueUtility::CreateEntity(rt->Get<corelib::IFileSystem>(), dir / "none.hdr", "hdr"));
   ASSERT_TRUE(empty);
   EXPECT_FALSE(empty->isReady());
 }
 
 TEST_F(Entities, PathsInsideTheProjectBecomeProjectPaths) {
   ASSERT_TRUE(runtime::Current().Get<corelib::IFileSystem>().SetRoot("proj:", dir.path().string()));
-  EXPECT_EQ(BlueUtility::ConverToRelativePath(dir / "img/a.png"), "proj:img/a.png");
-  EXPECT_EQ(BlueUtility::ConverToRelativePath("/elsewhere/img/a.png"), "/elsewhere/img/a.png");
+  EXPECT_EQ(BlueUtility::ConverToRelativePath(rt->Get<corelib::IFileSystem>(), dir / "img/a.png"),
+            "proj:img/a.png");
+  EXPECT_EQ(BlueUtility::ConverToRelativePath(rt->Get<corelib::IFileSystem>(), "/elsewhere/img/a.png"),
+            "/elsewhere/img/a.png");
 }
 
 TEST_F(Entities, TheDefaultDescriptionIsWrittenOnce) {
   ASSERT_TRUE(runtime::Current().Get<corelib::IFileSystem>().SetRoot("proj:", dir.path().string()));
   const std::string image = Picture("img/c.png", {1, 2, 3, 255});
-  auto meta = BlueUtility::GetTextureMetaCreated("proj:img/c.png");
+  auto meta = BlueUtility::GetTextureMetaCreated(rt->Get<corelib::IFileSystem>(), "proj:img/c.png");
   ASSERT_EQ(meta, std::optional<std::string>(image + ".meta"));
   value::TablePtr d = BlueUtility::ReadFileInfo(*meta).asTable();
   ASSERT_TRUE(d);
@@ -190,8 +195,11 @@ TEST_F(Entities, TheDefaultDescriptionIsWrittenOnce) {
   EXPECT_EQ(d->rawget("IsKeepSource"), value::Bool(false));
   EXPECT_EQ(d->rawget("TexturePath"), Value("proj:img/c.png"));
   dir.Write("img/c.png.meta", R"({"Version": 9})");
-  EXPECT_EQ(BlueUtility::GetTextureMetaCreated("proj:img/c.png"), meta);
-  EXPECT_EQ(BlueUtility::GetMetaData("proj:img/c.png").asTable()->rawget("Version"), value::Int(9));
+  EXPECT_EQ(BlueUtility::GetTextureMetaCreated(rt->Get<corelib::IFileSystem>(), "proj:img/c.png"), meta);
+  EXPECT_EQ(BlueUtility::GetMetaData(rt->Get<corelib::IFileSystem>(), "proj:img/c.png")
+                .asTable()
+                ->rawget("Version"),
+            value::Int(9));
 }
 
 TEST_F(Entities, ExtensionsAreTheLowerCasedRunAfterTheLastDot) {

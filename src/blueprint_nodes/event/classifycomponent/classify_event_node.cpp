@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blueprint/core/editor_mode.h"
+#include "blueprint/core/markers.h"
 #include "blueprint/graph/blueprint.h"
 #include "blueprint/templates/linked_input.h"
 #include "blueprint/templates/overlay_base.h"
@@ -194,7 +195,8 @@ void Classify::_OnDeserializePost() {
 
 bool Classify::LiteralMismatchOnCompile(const value::Table& pin, const PinInfo& info) {
   return info.pinType == blueprint_defined::PIN_DATA_INPUT && info.argId == 1 &&
-         BlueUtility::isBlueSelf(pin.rawget("literal")) && !component.isAbsent() && Exists(component);
+         BlueUtility::isBlueSelf(pin.rawget("literal"), OwnRuntime().Get<BlueMarkers>()) &&
+         !component.isAbsent() && Exists(component);
 }
 
 bool Classify::ReflectFilterFtnOnPrefab(const value::Value&, std::string_view member, const value::Value&) {

@@ -2,9 +2,11 @@
 
 #include "blueprint/utility/blue_utility.h"
 #include "maths/maths.h"
+#include "platform/corelib/file_system.h"
 #include "platform/tamrixcore/post_effect_entity.h"
 #include "platform/tamrixcore/render_target_entity.h"
 #include "platform/tamrixcore/texture_entity.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::blueprint {
 
@@ -45,10 +47,10 @@ const char* NotATexture2D(const value::Value& texture) {
              : "input texture isnt TEXTURE 2D(tex)";
 }
 
-value::Value TextureFromText(const value::Value& text) {
+value::Value TextureFromText(corelib::IFileSystem& files, const value::Value& text) {
   const std::string* path = text.asString();
   if (!path) return {};
-  return value::Value(BlueUtility::CreateEntity(*path, BlueUtility::ExtensionOf(*path)));
+  return value::Value(BlueUtility::CreateEntity(files, *path, BlueUtility::ExtensionOf(*path)));
 }
 
 value::Value Texture2DInput(BlueNode& node, const value::Value& given) {
@@ -56,7 +58,8 @@ value::Value Texture2DInput(BlueNode& node, const value::Value& given) {
     node.errorWarning = "nil input texture";
     return {};
   }
-  value::Value texture = given.isString() ? TextureFromText(given) : given;
+  value::Value texture =
+      given.isString() ? TextureFromText(node.OwnRuntime().Get<corelib::IFileSystem>(), given) : given;
   if (const char* warning = NotATexture2D(texture)) {
     node.errorWarning = warning;
     return {};

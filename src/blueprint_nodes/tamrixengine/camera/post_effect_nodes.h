@@ -4,6 +4,7 @@
 // otherwise reads or writes as its template does. "SetPostEffectTexture2D" makes a texture from a
 // path it is given and refuses anything that is not a 2D texture or a render target drawing into one.
 #include "blueprint/templates/value_templates.h"
+#include "platform/corelib/file_system_fwd.h"
 #include "value/value.h"
 
 namespace glimmora::blueprint {
@@ -43,6 +44,6 @@ value::Value Texture2DInput(BlueNode& node, const value::Value& given);
 
 // A texture entity made from a path or a device texture name as given (not resolved): kind from the
 // lower-cased suffix, "refs" for a device texture name. Null for anything that is not a string.
-value::Value TextureFromText(const value::Value& text);
+value::Value TextureFromText(corelib::IFileSystem& files, const value::Value& text);
 
 }  // namespace glimmora::blueprint
