@@ -15,6 +15,7 @@
 #include "behaviortree/behavior_tree.h"
 #include "behaviortree/effect/tamrixbehavior.h"
 #include "bench_runtime.h"
+#include "detection_defined/effect_inputs.h"
 #include "runtime/runtime.h"
 
 namespace glimmora::bench {
@@ -90,7 +91,8 @@ struct SteppingClock {
 
 class GlimmoraEffectTree {
  public:
-  GlimmoraEffectTree() : names_(behaviortree::effect::TamrixBehavior()) {
+  explicit GlimmoraEffectTree(runtime::Runtime& runtime)
+      : names_(behaviortree::effect::TamrixBehavior(runtime.Get<detection_defined::EffectInputs>())) {
     tree_.load(value::Value(EffectTreeJson()), &names_);
     tree_.setClock([clock = std::make_shared<SteppingClock>()] { return (*clock)(); });
     board_.set("facescope", value::Value("face"));
@@ -266,7 +268,7 @@ bool SameWork(A& ours, B& plain) {
 void BM_EffectTreeTick_Glimmora(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   bench::BehaviourTrees(rt);
-  GlimmoraEffectTree tree;
+  GlimmoraEffectTree tree(*rt);
   for (auto _ : state) tree.Tick();
   ReportPerNode(state);
 }
@@ -302,7 +304,7 @@ class TurnClock {
 void BM_EffectTreeTick_SideBySide(benchmark::State& state) {
   runtime::OwnedRuntime rt;
   bench::BehaviourTrees(rt);
-  GlimmoraEffectTree ours;
+  GlimmoraEffectTree ours(*rt);
   PlainEffectTree plain;
   if (!SameWork(ours, plain)) {
     state.SkipWithError("the two trees do not do the same work");

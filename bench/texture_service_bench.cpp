@@ -109,7 +109,7 @@ void BM_SequenceDecodeAndUploadThroughTheService(benchmark::State& state) {
     textures.push_back(std::move(texture));
     return value::Values{};
   });
-  const auto registration = core::g_callbackhandle().RegisterCallback(arrived);
+  const auto registration = rt->Get<core::CallbackRegistry>().RegisterCallback(arrived);
   for (auto _ : state) {
     for (int frame = 0; frame < kFrames; ++frame)
       textureloader::CreateTexture(registration.agent, registration.index, frame + 1, 1, files[frame]);
