@@ -83,7 +83,7 @@ void glimmora_makeup::Initialize(const std::shared_ptr<render::CameraNode>& came
     makeupheadtargets[i]->headIndex = static_cast<std::int64_t>(i + 4);
     makeupheadtargets[i]->groupID = static_cast<std::int64_t>(i + 3);
     makeuptransitionlist[i] = std::make_unique<transitionMakeup>(
-        makeupheadtargets[i].get(), nullptr, &runtime_.Get<sticker::StickerRandom>().engine);
+        makeupheadtargets[i].get(), nullptr, runtime_.Get<sticker::StickerRandom>().engine);
   }
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
   headtargetInfo = MakeupSlots{};

@@ -5,7 +5,7 @@
 namespace glimmora::beauty {
 
 transitionMakeup::transitionMakeup(sticker::AgentLookup* headTarget, sticker::AgentLookup* immortal,
-                                   std::mt19937_64* random)
+                                   std::mt19937_64& random)
     : sticker::transition(headTarget, immortal, random) {}
 
 void transitionMakeup::MakeupParseConfig(const value::TablePtr& config, std::int64_t makeuptype) {

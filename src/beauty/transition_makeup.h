@@ -20,8 +20,7 @@ class transitionMakeup : public sticker::transition {
   };
 
   // The shared container is null for makeup machines: a part the head target lacks is absent.
-  transitionMakeup(sticker::AgentLookup* headTarget, sticker::AgentLookup* immortal,
-                   std::mt19937_64* random = nullptr);
+  transitionMakeup(sticker::AgentLookup* headTarget, sticker::AgentLookup* immortal, std::mt19937_64& random);
 
   // Adds the config's `transitions` under the type and runs every loaded type's transitions.
   void MakeupParseConfig(const value::TablePtr& config, std::int64_t makeuptype);

@@ -5,7 +5,6 @@
 #include "platform/tamrixcore/component.h"
 #include "platform/tamrixcore/node.h"
 #include "platform/tamrixcore/scene.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::bundle_loading {
 namespace {
@@ -27,10 +26,6 @@ Node* NodeIn(const Value& v) {
 }
 
 }  // namespace
-
-void InstallBundleTreeAccess() {
-  InstallBundleTreeAccess(runtime::Current().Get<BundleSystem>());
-}
 
 void InstallBundleTreeAccess(BundleSystem& system) {
   SceneTreeAccess& trees = system.Trees();

@@ -12,7 +12,5 @@ namespace glimmora::bundle_loading {
 // Fills the native half of the bundle system's tree view; the start-of-save pass finds its hooks on
 // that bundle system. Repeating it changes nothing.
 void InstallBundleTreeAccess(core::bundle::BundleSystem& system);
-// The same on the current runtime's bundle system (a test's).
-void InstallBundleTreeAccess();
 
 }  // namespace glimmora::bundle_loading

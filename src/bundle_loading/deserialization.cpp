@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/in_place_nodes.h"
 #include "bundle_loading/load_record.h"
 #include "bundle_loading/loaded_nodes.h"
@@ -159,8 +160,9 @@ Value ReadTextNode(const RecordView& attributes, const Values& args) {
   return ReadNodeVersion2(attributes, args, true);
 }
 
-// Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used.
-Value ReadScene(const RecordView& attributes, const Values& args) {
+// Scene reader: the existing scene arrives in the place of parentCls; a given cls is not used. A
+// scene is made, and its record kept, in the scene records of the runtime that registered the reader.
+Value ReadScene(runtime::Runtime& runtime, const RecordView& attributes, const Values& args) {
   const ReaderArgs given(args);
   if (!attributes) return {};
   const Value& nodes = given.nodes();
@@ -168,7 +170,8 @@ Value ReadScene(const RecordView& attributes, const Values& args) {
   auto scene = given.parentCls().asHandleOf<tamrixcore::Scene>();
   if (scene && scene->isReleased()) scene = nullptr;
   const bool created = scene == nullptr;
-  if (created) scene = ActiveSceneRecords().CreateScene("Scene", {});
+  SceneRecords& records = runtime.Get<BundleLoader>().Records();
+  if (created) scene = records.CreateScene("Scene", {});
   if (!scene) {
     ERROR("BundleSystem: no scene could be made for the stored scene");
     return {};
@@ -183,11 +186,10 @@ Value ReadScene(const RecordView& attributes, const Values& args) {
   TablePtr collected = Table::Make();
   CollectNativeMembers(scene, attributes, collected, nodes, referenceinfo, "RootNode");
   CarryReferenceId(attributes, collected);
-  _Attributes(self, collected, nodes, referenceinfo);
+  _Attributes(runtime.Get<BundleSystem>(), self, collected, nodes, referenceinfo);
   // The record is kept under the id the scene ends with (in Scene mode it has just taken the stored
   // one), so that the body of this load and later loads into the scene find it.
-  if (TablePtr record = referenceinfo.asTable())
-    ActiveSceneRecords().SetReference(scene->GetStaticID(), record);
+  if (TablePtr record = referenceinfo.asTable()) records.SetReference(scene->GetStaticID(), record);
   return self;
 }
 
@@ -509,7 +511,10 @@ void RegisterCoreReaders(runtime::Runtime& runtime) {
   const RecordReader readDefault = ReadDefaultRecord;
   system.RegisterDeserialization("Default", readDefault);
   system.RegisterDeserialization(tamrixcore::ComponentTypeRecord(tamrixcore::CT_RENDER)->name(), readDefault);
-  system.RegisterDeserialization(tamrixcore::Scene::Type().name(), RecordReader(ReadScene));
+  system.RegisterDeserialization(tamrixcore::Scene::Type().name(),
+                                 RecordReader([&runtime](const RecordView& attributes, const Values& args) {
+                                   return ReadScene(runtime, attributes, args);
+                                 }));
   system.RegisterDeserialization(tamrixcore::TextNode::Type().name(), RecordReader(ReadTextNode));
   system.RegisterDeserialization(tamrixcore::SDFTextNode::Type().name(), RecordReader(ReadTextNode));
   system.RegisterDeserialization(tamrixcore::Node::Type().name(), RecordReader(ReadNodeRecord));

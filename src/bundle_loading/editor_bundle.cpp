@@ -62,12 +62,6 @@ EditorBundle::EditorBundle(runtime::Runtime& runtime)
       files_(runtime.Get<corelib::IFileSystem>()),
       defined_(Flags().editor) {}
 
-EditorBundle::EditorBundle() : EditorBundle(runtime::Current()) {}
-
-EditorBundle& EditorBundleOperations() {
-  return runtime::Current().Get<EditorBundle>();
-}
-
 bool EditorBundle::Refused(std::string_view operation) const {
   if (defined_) return false;
   ERROR("BundleSystem: " + std::string(operation) + " is an editor operation; nothing is done");

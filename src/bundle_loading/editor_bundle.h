@@ -44,8 +44,6 @@ class EditorBundle {
   // Reads the editor flag: the operations are defined when it is set now. They work with the
   // runtime's bundle system, loader and file service.
   explicit EditorBundle(runtime::Runtime& runtime);
-  // The same with the current runtime's (a host or a test making the operations again).
-  EditorBundle();
 
   bool Defined() const { return defined_; }
 
@@ -82,8 +80,5 @@ class EditorBundle {
   // The budget of the operation under way.
   std::optional<DecodeBudget> budget_;
 };
-
-// The editor operations of the current runtime.
-EditorBundle& EditorBundleOperations();
 
 }  // namespace glimmora::bundle_loading

@@ -1,9 +1,7 @@
 #include "bundle_loading/scene_records.h"
 
-#include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/loading_names.h"
 #include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
 
 namespace glimmora::bundle_loading {
 tamrixcore::ScenePtr EngineSceneRecords::CreateScene(const std::string& name, const Value& /*window*/) {
@@ -30,10 +28,6 @@ void EngineSceneRecords::SetReference(const std::string& sceneStaticId, TablePtr
   } else {
     records_.erase(sceneStaticId);
   }
-}
-
-SceneRecords& ActiveSceneRecords() {
-  return runtime::Current().Get<BundleLoader>().Records();
 }
 
 }  // namespace glimmora::bundle_loading

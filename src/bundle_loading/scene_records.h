@@ -41,7 +41,4 @@ class EngineSceneRecords : public SceneRecords {
   std::map<std::string, TablePtr> records_;
 };
 
-// The records the current runtime's loader works with.
-SceneRecords& ActiveSceneRecords();
-
 }  // namespace glimmora::bundle_loading

@@ -31,9 +31,9 @@ class EditorBuffers : public Loading {
     Loading::SetUp();
     SetFlag(kEditorFlag, Bool(true));
     // The operations are made as the runtime installs: made again under the flag set now.
-    runtime::Current().Provide(std::make_shared<EditorBundle>());
+    runtime::Current().Provide(std::make_shared<EditorBundle>(runtime::Current()));
   }
-  EditorBundle& editor() { return EditorBundleOperations(); }
+  EditorBundle& editor() { return runtime::Current().Get<EditorBundle>(); }
 
   // A scene whose root is named "World" on layer 4 with a light, a child "A" holding "B", and a
   // behaviour on A that refers to B.
@@ -182,15 +182,18 @@ TEST_F(EditorBuffers, BuffersThatAreNoSceneBundleCreateNothing) {
 
 TEST_F(EditorBuffers, WithoutTheEditorFlagTheOperationsAreNotThere) {
   SetFlag(kEditorFlag, Value());
-  runtime::Current().Provide(std::make_shared<EditorBundle>());  // made again without the flag
+  runtime::Current().Provide(
+      std::make_shared<EditorBundle>(runtime::Current()));  // made again without the flag
   const std::string buffer = Bytes(Value(StoredScene()));
   tamrixcore::ScenePtr target = NewScene("target");
   LogCapture log;
-  EXPECT_FALSE(EditorBundleOperations().Defined());
-  EXPECT_FALSE(EditorBundleOperations().DeSerialize(buffer, Value(target)));
-  EXPECT_TRUE(EditorBundleOperations().DeserializeSceneFromMemory(buffer).isAbsent());
-  EXPECT_TRUE(
-      EditorBundleOperations().DeSerializeLibFunction(WriteBytes(buffer, "lib.bundle"), {}, {}).isAbsent());
+  EXPECT_FALSE(runtime::Current().Get<EditorBundle>().Defined());
+  EXPECT_FALSE(runtime::Current().Get<EditorBundle>().DeSerialize(buffer, Value(target)));
+  EXPECT_TRUE(runtime::Current().Get<EditorBundle>().DeserializeSceneFromMemory(buffer).isAbsent());
+  EXPECT_TRUE(runtime::Current()
+                  .Get<EditorBundle>()
+                  .DeSerializeLibFunction(WriteBytes(buffer, "lib.bundle"), {}, {})
+                  .isAbsent());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "DeSerialize is an editor operation"));
   EXPECT_NE(target->GetRootNode()->GetName(), "World");
 }

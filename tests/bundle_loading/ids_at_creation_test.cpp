@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/load_record.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/scene_records.h"
@@ -82,7 +83,8 @@ class IdsAtCreation : public Loading {
     loaded.scene = result.scene.asHandleOf<tamrixcore::Scene>();
     if (!loaded.scene) return loaded;
     Collect(loaded.scene->GetRootNode(), loaded);
-    if (TablePtr record = ActiveSceneRecords().GetReference(loaded.scene->GetStaticID()))
+    if (TablePtr record =
+            runtime::Current().Get<BundleLoader>().Records().GetReference(loaded.scene->GetStaticID()))
       loaded.nodemap = NodeMap(Value(record));
     return loaded;
   }

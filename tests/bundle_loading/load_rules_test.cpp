@@ -2,6 +2,7 @@
 // Scene-mode load, the scene's own references, version-1 "Actor" trees and files that are no bundle.
 #include <gtest/gtest.h>
 
+#include "bundle_loading/bundle_loader.h"
 #include "bundle_loading/load_record.h"
 #include "bundle_loading/loading_names.h"
 #include "bundle_loading/scene_records.h"
@@ -88,7 +89,7 @@ TEST_F(Loading, AReferenceToAnObjectOfALaterLoadStaysPendingUntilThatLoad) {
                                  .asTable();
   ASSERT_TRUE(loadedBehaviour);
   EXPECT_TRUE(loadedBehaviour->get("target").isAbsent()) << "the member stays unset";
-  TablePtr record = ActiveSceneRecords().GetReference(scene->GetStaticID());
+  TablePtr record = runtime::Current().Get<BundleLoader>().Records().GetReference(scene->GetStaticID());
   ASSERT_TRUE(record) << "the scene keeps its load record";
   EXPECT_EQ(Callbacks(Value(record))->length(), 1);
 
@@ -155,7 +156,7 @@ TEST_F(Loading, TheScenesOwnReferencesToItsNodesAreResolvedInEveryMode) {
     auto scene = result.scene.asHandleOf<tamrixcore::Scene>();
     EXPECT_FALSE(log.Contains(LogLevel::Error, "unkown reference object id"));
     EXPECT_EQ(Focus()[scene.get()], Value(Child(scene->GetRootNode(), "Spot")));
-    EXPECT_TRUE(ActiveSceneRecords().GetReference(scene->GetStaticID()))
+    EXPECT_TRUE(runtime::Current().Get<BundleLoader>().Records().GetReference(scene->GetStaticID()))
         << "the record is kept under the id the scene ended with";
     runtime::Current().Get<tamrixcore::Engine>().GetSceneManager().DeleteSceneById(scene->GetStaticID());
   }

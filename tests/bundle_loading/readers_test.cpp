@@ -8,7 +8,10 @@
 #include "core/object_model.h"
 #include "loading_fixture.h"
 #include "platform/corelib/log.h"
+#include "platform/tamrixcore/scene_manager.h"
+#include "runtime/runtime.h"
 #include "test_classes.h"
+#include "testing/runtime_per_test.h"
 
 namespace glimmora::bundle_loading::test {
 namespace {
@@ -151,6 +154,30 @@ TEST_F(Readers, MeshDescriptionsAreDroppedAndReferencesCreateNothing) {
   EXPECT_TRUE(_InstantiationCls(Value("reference"), {}, {}).isAbsent());
   EXPECT_TRUE(log.Contains("reference type"));
   EXPECT_EQ(pauses, before + 1) << "the pause comes whether or not anything was made";
+}
+
+// A stored scene read by the Scene reader of a runtime, while another runtime is current, is made in
+// the scene records of the runtime that registered the reader, and its record is kept there.
+TEST(ReadersOfTheirRuntime, AStoredSceneIsMadeAndKeptInTheRuntimeThatRegisteredTheReader) {
+  runtime::Runtime& first = runtime::Current();
+  const std::string sceneType(tamrixcore::Scene::Type().name());
+  const core::bundle::ReaderHooks* reader = first.Get<BundleSystem>().FindReader(sceneType);
+  ASSERT_TRUE(reader && reader->onRecord);
+
+  glimmora::testing::TestRuntime second;  // current from here on
+  ASSERT_NE(&runtime::Current(), &first);
+  TablePtr stored = Table::Make();
+  stored->rawset("__typename", Value(sceneType));
+  const Value read =
+      reader->onRecord(core::bundle::RecordView(stored),
+                       {Value(), {}, {}, {}, Value(Table::Make()), Value(MakeLoadRecord()), {}, {}});
+  const auto scene = read.asHandleOf<tamrixcore::Scene>();
+  ASSERT_TRUE(scene);
+  const std::string id = scene->GetStaticID();
+  EXPECT_EQ(first.Get<tamrixcore::Engine>().GetSceneManager().GetSceneById(id), scene);
+  EXPECT_FALSE(second->Get<tamrixcore::Engine>().GetSceneManager().GetSceneById(id));
+  EXPECT_TRUE(first.Get<BundleLoader>().Records().GetReference(id));
+  EXPECT_FALSE(second->Get<BundleLoader>().Records().GetReference(id));
 }
 
 }  // namespace

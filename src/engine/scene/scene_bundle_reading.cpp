@@ -2,6 +2,7 @@
 
 #include "bundle_loading/editor_bundle.h"
 #include "engine/scene/scene_extension.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::engine {
 namespace {
@@ -15,10 +16,12 @@ std::optional<core::bundle::DeserializeMode> ModeOf(const value::Value& mode) {
   return std::nullopt;
 }
 
-BundleSceneReader EditorBundleReader() {
-  return [](const std::string& buffer, const ScenePtr& scene, const value::Value& mode) {
+// Reads through the editor operations the runtime holds when the scene reads (a host may make them
+// again when the editor flag changes).
+BundleSceneReader EditorBundleReader(runtime::Runtime& runtime) {
+  return [&runtime](const std::string& buffer, const ScenePtr& scene, const value::Value& mode) {
     value::TablePtr nodes =
-        bundle_loading::EditorBundleOperations().DeSerialize(buffer, value::Value(scene), ModeOf(mode));
+        runtime.Get<bundle_loading::EditorBundle>().DeSerialize(buffer, value::Value(scene), ModeOf(mode));
     return nodes ? nodes : value::Table::Make();
   };
 }
@@ -26,7 +29,7 @@ BundleSceneReader EditorBundleReader() {
 }  // namespace
 
 void UseEditorBundleReading(runtime::Runtime& runtime) {
-  SceneBundleReader(runtime) = EditorBundleReader();
+  SceneBundleReader(runtime) = EditorBundleReader(runtime);
 }
 
 }  // namespace glimmora::engine

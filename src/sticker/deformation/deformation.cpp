@@ -52,9 +52,6 @@ class AgentWarp : public WarpElement {
 
 }  // namespace
 
-deformation::deformation(std::shared_ptr<render::CameraNode> maincamera)
-    : deformation(runtime::Current(), std::move(maincamera)) {}
-
 bool deformation::ParseConfig(const value::Value& config, ParseParameters&) {
   for (const value::Value& entry : ListEntries(KeyOf(config, "deformations"))) {
     const value::Value kind = KeyOf(entry, "transfer");

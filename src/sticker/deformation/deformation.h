@@ -21,10 +21,9 @@ namespace glimmora::sticker {
 
 class deformation : public StickerElement {
  public:
-  // The manager and its warps work with the runtime given; the form without one with the current.
+  // The manager and its warps work with the runtime given.
   deformation(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera)
       : runtime_(runtime), maincamera_(std::move(maincamera)) {}
-  explicit deformation(std::shared_ptr<render::CameraNode> maincamera);
 
   bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void SetRootNode(render::VirtualNode& node) override;

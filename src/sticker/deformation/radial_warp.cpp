@@ -43,10 +43,6 @@ RadialWarp::RadialWarp(runtime::Runtime& runtime, std::shared_ptr<render::Camera
   Prepare();
 }
 
-RadialWarp::RadialWarp(std::shared_ptr<render::CameraNode> maincamera) : WarpNode(std::move(maincamera)) {
-  Prepare();
-}
-
 void RadialWarp::Prepare() {
   SetName("deformation bezier");
   for (const char* name :

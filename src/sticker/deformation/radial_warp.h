@@ -20,7 +20,6 @@ namespace glimmora::sticker {
 class RadialWarp : public WarpNode {
  public:
   RadialWarp(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit RadialWarp(std::shared_ptr<render::CameraNode> maincamera);
 
   // Reads the entry and builds the circle with the material; false (logged) for a malformed entry.
   bool ReadEntry(const value::Value& entry, const std::string& materialPath);

@@ -11,9 +11,6 @@ WarpNode::WarpNode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode
   SetShow(false);
 }
 
-WarpNode::WarpNode(std::shared_ptr<render::CameraNode> maincamera)
-    : WarpNode(runtime::Current(), std::move(maincamera)) {}
-
 std::optional<double> WarpNode::GetRenderOrder() const {
   return addIndex / 10000.0 + queue_->GetMaxFaceOrder();
 }

@@ -20,10 +20,8 @@ namespace glimmora::sticker {
 
 class WarpNode : public render::CircleNode, public render::QueueObject {
  public:
-  // The warp works with the runtime given (its render queue, detection and trigger tree); the form
-  // without one with the current runtime.
+  // The warp works with the runtime given (its render queue, detection and trigger tree).
   WarpNode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit WarpNode(std::shared_ptr<render::CameraNode> maincamera);
 
   int addIndex = 0;
   double zPos = 0;

@@ -45,7 +45,7 @@ void glimmora::Initialize(std::shared_ptr<render::CameraNode> camera) {
     lookups[i] = headtargets[i].get();
   }
   transitionlist =
-      std::make_unique<TransitionMachines>(lookups, immortal.get(), &runtime_.Get<StickerRandom>().engine);
+      std::make_unique<TransitionMachines>(lookups, immortal.get(), runtime_.Get<StickerRandom>().engine);
   maxHeadCount = static_cast<std::int64_t>(kHeadCount);
   runtime_.Get<cutebehavior>().Initialize();  // the version-1 trigger tree
   runtime_.Get<hairtarget>().Initialize(maincamera);

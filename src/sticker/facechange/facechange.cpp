@@ -15,15 +15,9 @@ namespace glimmora::sticker {
 facechange::facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : facechange(runtime, camera, std::make_shared<sticker::facecoverpri>(camera)) {}
 
-facechange::facechange(std::shared_ptr<render::CameraNode> camera)
-    : facechange(camera, std::make_shared<sticker::facecoverpri>(camera)) {}
-
 facechange::facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
                        std::shared_ptr<FaceMesh> mesh)
     : maincamera(std::move(camera)), facecoverpri(std::move(mesh)), runtime_(runtime) {}
-
-facechange::facechange(std::shared_ptr<render::CameraNode> camera, std::shared_ptr<FaceMesh> mesh)
-    : facechange(runtime::Current(), std::move(camera), std::move(mesh)) {}
 
 std::shared_ptr<facecover> facechange::MakeOverlay() const {
   return std::make_shared<facecover>(runtime_, maincamera);
@@ -140,14 +134,9 @@ void facechange::ReleaseResource() {
 facechange3::facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : facechange(runtime, std::move(camera)) {}
 
-facechange3::facechange3(std::shared_ptr<render::CameraNode> camera) : facechange(std::move(camera)) {}
-
 facechange3::facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
                          std::shared_ptr<FaceMesh> mesh)
     : facechange(runtime, std::move(camera), std::move(mesh)) {}
-
-facechange3::facechange3(std::shared_ptr<render::CameraNode> camera, std::shared_ptr<FaceMesh> mesh)
-    : facechange(std::move(camera), std::move(mesh)) {}
 
 std::shared_ptr<facecover> facechange3::MakeOverlay() const {
   return std::make_shared<facecover3New>(runtime_, maincamera);
@@ -167,9 +156,5 @@ std::shared_ptr<FaceMesh> MakeupMesh(const std::shared_ptr<render::CameraNode>& 
 facechangemakeup::facechangemakeup(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
                                    std::int64_t makeuptype, bool isallpoint)
     : facechange3(runtime, camera, MakeupMesh(camera, isallpoint)), makeuptype_(makeuptype) {}
-
-facechangemakeup::facechangemakeup(std::shared_ptr<render::CameraNode> camera, std::int64_t makeuptype,
-                                   bool isallpoint)
-    : facechange3(camera, MakeupMesh(camera, isallpoint)), makeuptype_(makeuptype) {}
 
 }  // namespace glimmora::sticker

@@ -32,9 +32,8 @@ class facechange : public StickerElement {
  public:
   static constexpr double kNoFaceOrder = -10000.0;
 
-  // The manager and its overlays work with the runtime given; the forms without one with the current.
+  // The manager and its overlays work with the runtime given.
   facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit facechange(std::shared_ptr<render::CameraNode> maincamera);
 
   bool ParseConfig(const value::Value& config, ParseParameters& para) override;
   void AddToRenderQueue();
@@ -59,7 +58,6 @@ class facechange : public StickerElement {
   // The version-1 manager with a mesh made by the caller.
   facechange(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera,
              std::shared_ptr<FaceMesh> mesh);
-  facechange(std::shared_ptr<render::CameraNode> maincamera, std::shared_ptr<FaceMesh> mesh);
   virtual bool IsVersion3() const { return false; }
   virtual std::shared_ptr<facecover> MakeOverlay() const;
 
@@ -72,13 +70,11 @@ class facechange : public StickerElement {
 class facechange3 : public facechange {
  public:
   facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit facechange3(std::shared_ptr<render::CameraNode> maincamera);
   void SetMakeupStrength(double strength) override;
 
  protected:
   facechange3(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera,
               std::shared_ptr<FaceMesh> mesh);
-  facechange3(std::shared_ptr<render::CameraNode> maincamera, std::shared_ptr<FaceMesh> mesh);
   bool IsVersion3() const override { return true; }
   std::shared_ptr<facecover> MakeOverlay() const override;
 };
@@ -87,7 +83,6 @@ class facechangemakeup : public facechange3 {
  public:
   facechangemakeup(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera,
                    std::int64_t makeuptype, bool isallpoint);
-  facechangemakeup(std::shared_ptr<render::CameraNode> maincamera, std::int64_t makeuptype, bool isallpoint);
   std::optional<std::int64_t> GetMakeuptype() const override { return makeuptype_; }
   void SetMakeuptype(std::int64_t makeuptype) { makeuptype_ = makeuptype; }
 

@@ -70,9 +70,8 @@ class facecover : public trianglenode, public render::QueueObject {
   };
 
   // Hidden, not loaded; registers the slots and makes the frame reader. The overlay works with the
-  // runtime given; the form without one with the current runtime.
+  // runtime given.
   facecover(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit facecover(std::shared_ptr<render::CameraNode> maincamera);
   ~facecover() override = default;
 
   // Loads the entry (see the class comment); false for a missing entry, imagePath, position,
@@ -150,8 +149,7 @@ class facecover : public trianglenode, public render::QueueObject {
 tamrixcore::BoundingBox OrderBox(double order);
 
 // A texture made at once from a file: static, automatic format, clamped, linear; null when it fails.
-// Shared through the resource system by path. The form without resources uses the current runtime's.
+// Shared through the resource system by path.
 tamrixcore::TexturePtr LoadOverlayTexture(tamrixcore::IResourceSystem& resources, const std::string& path);
-tamrixcore::TexturePtr LoadOverlayTexture(const std::string& path);
 
 }  // namespace glimmora::sticker

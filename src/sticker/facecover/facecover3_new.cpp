@@ -14,10 +14,6 @@ facecover3New::facecover3New(runtime::Runtime& runtime, std::shared_ptr<render::
   texturereader.AutoSkip();
 }
 
-facecover3New::facecover3New(std::shared_ptr<render::CameraNode> camera) : facecover(std::move(camera)) {
-  texturereader.AutoSkip();
-}
-
 bool facecover3New::ParseConfig(const value::Value& config, const ParseParameters& para,
                                 const value::Value& compress_root) {
   const bool result = facecover::ParseConfig(config, para, compress_root);

@@ -17,7 +17,6 @@ namespace glimmora::sticker {
 class facecover3New : public facecover, public EffectElement {
  public:
   facecover3New(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit facecover3New(std::shared_ptr<render::CameraNode> maincamera);
 
   bool ParseConfig(const value::Value& config, const ParseParameters& para,
                    const value::Value& compress_root) override;

@@ -49,13 +49,6 @@ TexturePtr LoadOverlayTexture(IResourceSystem& resources, const std::string& pat
   return texture;
 }
 
-TexturePtr LoadOverlayTexture(const std::string& path) {
-  return LoadOverlayTexture(runtime::Current().Get<Engine>().GetResourceSystem(), path);
-}
-
-facecover::facecover(std::shared_ptr<render::CameraNode> camera)
-    : facecover(runtime::Current(), std::move(camera)) {}
-
 facecover::facecover(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : maincamera(std::move(camera)), trigger_(std::make_shared<FacecoverTrigger>(*this)), runtime_(runtime) {
   SetShow(false);

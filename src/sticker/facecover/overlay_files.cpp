@@ -39,11 +39,6 @@ std::string FormatText(std::string_view format, std::string_view value) {
   return text;
 }
 
-DigitSearch SearchFrameDigits(const std::string& folder, const std::string& base,
-                              const CompressRecord& compress) {
-  return SearchFrameDigits(runtime::Current().Get<corelib::IFileSystem>(), folder, base, compress);
-}
-
 DigitSearch SearchFrameDigits(const corelib::IFileSystem& files, const std::string& folder,
                               const std::string& base, const CompressRecord& compress) {
   constexpr int kMostDigits = 10;

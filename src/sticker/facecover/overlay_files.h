@@ -32,16 +32,13 @@ std::string FormatText(std::string_view format, std::string_view value);
 // The digit count and extension of a frame folder's first frame: for N from 1 to 10, the file
 // `folder` + `base` + "_" + N zeros + the compressed colour suffix + an extension (the compressed
 // extension when there is a record, then ".png", ".jpg"). `folder` is an operating-system path
-// ending in "/". The files are looked for through the file service given; the form without one uses
-// the current runtime's.
+// ending in "/". The files are looked for through the file service given.
 struct DigitSearch {
   int digits = 0;
   std::string ext;
 };
 DigitSearch SearchFrameDigits(const corelib::IFileSystem& files, const std::string& folder,
                               const std::string& base, const CompressRecord& compress);
-DigitSearch SearchFrameDigits(const std::string& folder, const std::string& base,
-                              const CompressRecord& compress);
 
 // The frame name patterns of a sequence ("eye_%04d.png"), colour and (split pictures) alpha.
 struct FramePatterns {

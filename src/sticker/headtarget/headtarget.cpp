@@ -28,15 +28,9 @@ std::shared_ptr<render::ModelNode> MakeOccluderHead(runtime::Runtime& runtime) {
 headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : headtarget(runtime, std::move(camera), true) {}
 
-headtarget::headtarget(std::shared_ptr<render::CameraNode> camera)
-    : headtarget(runtime::Current(), std::move(camera), true) {}
-
 headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
                        SharedContainerTag)
     : headtarget(runtime, std::move(camera), false) {}
-
-headtarget::headtarget(std::shared_ptr<render::CameraNode> camera, SharedContainerTag)
-    : headtarget(runtime::Current(), std::move(camera), false) {}
 
 headtarget::headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera,
                        bool occluderHead)

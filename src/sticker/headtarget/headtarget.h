@@ -34,9 +34,8 @@ namespace glimmora::sticker {
 class headtarget : public AgentLookup {
  public:
   // With the occluder head, queued in the render queue's last layer and hidden; the container works
-  // with the runtime given (the form without one with the current runtime).
+  // with the runtime given.
   headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit headtarget(std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds the elements the config asks for (see above); true when nothing that counts failed.
   bool ParseConfig(const value::TablePtr& config, ParseParameters& parameters);
@@ -74,7 +73,6 @@ class headtarget : public AgentLookup {
   struct SharedContainerTag {};
   // The shared container: a plain node instead of the occluder head.
   headtarget(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera, SharedContainerTag);
-  headtarget(std::shared_ptr<render::CameraNode> maincamera, SharedContainerTag);
 
   // Writes this container's headIndex and groupID into the parameters.
   virtual void WriteHeadFields(ParseParameters& parameters) const;

@@ -5,9 +5,6 @@ namespace glimmora::sticker {
 immortal::immortal(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : headtarget(runtime, std::move(camera), SharedContainerTag{}) {}
 
-immortal::immortal(std::shared_ptr<render::CameraNode> camera)
-    : headtarget(std::move(camera), SharedContainerTag{}) {}
-
 void immortal::WriteHeadFields(ParseParameters& parameters) const {
   parameters.headIndex.reset();
   parameters.groupID.reset();

@@ -12,9 +12,8 @@ namespace glimmora::sticker {
 
 class immortal : public headtarget {
  public:
-  // Works with the runtime given; the form without one with the current runtime.
+  // Works with the runtime given.
   immortal(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit immortal(std::shared_ptr<render::CameraNode> maincamera);
 
   void SetShow(bool show) override;
   void Update(double timespan, const HeadState& state) override;

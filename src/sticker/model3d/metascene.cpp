@@ -47,8 +47,6 @@ bool IsExtraLightingShader(const value::Table& material) {
 
 }  // namespace
 
-metascene::metascene() : metascene(runtime::Current().Get<corelib::IFileSystem>()) {}
-
 bool metascene::ParseConfig3(const value::Value& description, const ParseParameters& parameters,
                              const std::vector<std::string>& /*names*/) {
   config = description;

@@ -34,10 +34,8 @@ inline constexpr std::string_view kExtraLightingTransparentShader =
 
 class metascene {
  public:
-  // Reads and checks the files it names through the file service given; the form without one uses
-  // the current runtime's.
+  // Reads and checks the files it names through the file service given.
   explicit metascene(corelib::IFileSystem& files) : files_(&files) {}
-  metascene();
 
   // Builds the maps of every top-level object; false (logged) without a description or without its
   // `gameobject` list. The names are the model entries' names; they do not limit what is read.

@@ -1,6 +1,10 @@
 #include "sticker/model3d/model_element.h"
 
+#include "platform/corelib/file_system.h"
+#include "platform/tamrixcore/engine.h"
+#include "runtime/runtime.h"
 #include "sticker/model3d/defined.h"
+#include "sticker/model3d/model_loader.h"
 
 namespace glimmora::sticker::model3d {
 
@@ -38,9 +42,13 @@ void ModelElement::SetRenderOrder(double z) {
 
 std::optional<ModelPlan> ModelElement::PlanFolder(const std::string& folder, ModelFlavour flavour,
                                                   const std::optional<std::string>& defmaterial) const {
-  return PlanModel(folder, flavour, submeshTexTable, submeshRefTable,
+  return PlanModel(runtime_.Get<corelib::IFileSystem>(), folder, flavour, submeshTexTable, submeshRefTable,
                    defmaterial ? defmaterial : std::string(defiend::model_simple_material_path),
                    packageFolder_);
+}
+
+bool ModelElement::BuildPlanned(const ModelPlan& plan, tamrixcore::MemoryUsage memoryuseage) {
+  return BuildModel(runtime_.Get<tamrixcore::Engine>().GetMaterialSystem(), *this, plan, memoryuseage);
 }
 
 bool ModelElement::SetQueueSequence(int s) {

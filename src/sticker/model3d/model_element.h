@@ -12,6 +12,7 @@
 #include "platform/tamrixcore/mesh_components.h"
 #include "render/model/model_node.h"
 #include "render/queue/queue_object.h"
+#include "runtime/runtime_fwd.h"
 #include "sticker/model3d/model_plan.h"
 #include "sticker/model3d/scene_maps.h"
 
@@ -26,6 +27,9 @@ bool AnyMeshHas(const render::ModelNode& model, int property);
 
 class ModelElement : public render::ModelNode, public render::QueueObject {
  public:
+  // Loads through the files and engine of the runtime given.
+  explicit ModelElement(runtime::Runtime& runtime) : runtime_(runtime) {}
+
   // Loading refuses (logged) a model folder that names files outside this folder.
   void ConfineTo(std::string packageFolder) { packageFolder_ = std::move(packageFolder); }
   // Keeps the maps (either may be absent) for the next CreateResource.
@@ -55,8 +59,11 @@ class ModelElement : public render::ModelNode, public render::QueueObject {
   // defaults' simple material.
   std::optional<ModelPlan> PlanFolder(const std::string& folder, ModelFlavour flavour,
                                       const std::optional<std::string>& defmaterial) const;
+  // Builds the planned model on this element with the materials of its runtime's engine.
+  bool BuildPlanned(const ModelPlan& plan, tamrixcore::MemoryUsage memoryuseage);
 
  private:
+  runtime::Runtime& runtime_;  // the one it was made in: its files and engine
   std::optional<std::string> packageFolder_;
 };
 

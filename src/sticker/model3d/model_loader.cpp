@@ -1,7 +1,6 @@
 #include "sticker/model3d/model_loader.h"
 
-#include "platform/tamrixcore/engine.h"
-#include "runtime/runtime.h"
+#include "platform/tamrixcore/material_system.h"
 
 namespace glimmora::sticker::model3d {
 namespace {
@@ -9,9 +8,8 @@ namespace {
 // The third layout's render property of skinned meshes (the engine's own meaning).
 constexpr int kSkinnedMeshProperty = 64;
 
-int Slot(std::string_view name) {
-  return runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem().NewParameterSlot(
-      tamrixcore::UNIFORM, name);
+int Slot(tamrixcore::IMaterialSystem& materials, std::string_view name) {
+  return materials.NewParameterSlot(tamrixcore::UNIFORM, name);
 }
 
 void MakeSkeleton(render::ModelNode& model, const ModelPlan& plan) {
@@ -74,7 +72,8 @@ bool CreateMesh(render::MeshNode& mesh, const ModelPlan& plan, const MeshPlan& p
 
 }  // namespace
 
-bool BuildModel(render::ModelNode& model, const ModelPlan& plan, tamrixcore::MemoryUsage memoryuseage) {
+bool BuildModel(tamrixcore::IMaterialSystem& materials, render::ModelNode& model, const ModelPlan& plan,
+                tamrixcore::MemoryUsage memoryuseage) {
   model.version = plan.version;
   if (plan.makesSkeleton) MakeSkeleton(model, plan);
   tamrixcore::BoundingBox box;
@@ -84,12 +83,13 @@ bool BuildModel(render::ModelNode& model, const ModelPlan& plan, tamrixcore::Mem
     auto mesh = std::make_shared<render::MeshNode>();
     mesh->SetSequence(model.sequence);
     for (const TextureUse& texture : planned.textures)
-      mesh->PushTextureMetadata(Slot(texture.slot), texture.path, texture.wrap);
+      mesh->PushTextureMetadata(Slot(materials, texture.slot), texture.path, texture.wrap);
     if (planned.skinnedMaterial) model.isSkined = true;
     const bool created = loaded && CreateMesh(*mesh, plan, planned, memoryuseage);
     loaded = created;
     if (planned.reflectionFactor)
-      mesh->SetParameter(Slot("UNIFORM_REFFACTOR"), value::Value::number(*planned.reflectionFactor));
+      mesh->SetParameter(Slot(materials, "UNIFORM_REFFACTOR"),
+                         value::Value::number(*planned.reflectionFactor));
     if (planned.transform) ApplyTransform(*mesh, *planned.transform);
     mesh->SetBindBox(entry.box);
     if (!entry.box.empty) {

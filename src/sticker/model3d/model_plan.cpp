@@ -6,7 +6,6 @@
 #include "core/json/orvel_json.h"
 #include "core/logging.h"
 #include "platform/corelib/file_system.h"
-#include "runtime/runtime.h"
 #include "sticker/model3d/defined.h"
 #include "value/bound_value.h"
 
@@ -14,6 +13,7 @@ namespace glimmora::sticker::model3d {
 namespace {
 
 struct Inputs {
+  const corelib::IFileSystem& files;
   ModelFlavour flavour;
   const std::optional<SubMeshTextures>& textures;
   const std::optional<SubMeshReflections>& reflections;
@@ -26,10 +26,6 @@ std::string Fill(std::string_view pattern, long long number, std::string_view te
   if (auto at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(number));
   if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, text);
   return out;
-}
-
-bool FileExists(const std::string& path) {
-  return runtime::Current().Get<corelib::IFileSystem>().isFileExist(path);
 }
 
 value::TablePtr Member(const value::TablePtr& t, const char* key) {
@@ -117,7 +113,8 @@ MeshPlan PlanMesh(const ModelPlan& plan, std::size_t index, const std::string& s
   mesh.subMesh = subMesh;
   std::optional<std::string> colour = entry.basecolor;
   if (in.textures)
-    if (auto found = in.textures->find(subMesh); found != in.textures->end() && FileExists(found->second))
+    if (auto found = in.textures->find(subMesh);
+        found != in.textures->end() && in.files.isFileExist(found->second))
       colour = found->second;
   const std::optional<ReflectionRecord> reflection = Reflection(plan, entry, subMesh, in);
   mesh.material = in.defmaterial ? *in.defmaterial : std::string(defiend::model_simple_material_path);
@@ -173,8 +170,8 @@ std::string SubMeshName(const std::string& meshPath) {
   return meshPath.substr(kHead, meshPath.size() - kHead - kTail);
 }
 
-std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour flavour,
-                                   const std::optional<SubMeshTextures>& textures,
+std::optional<ModelPlan> PlanModel(const corelib::IFileSystem& files, const std::string& rootpath,
+                                   ModelFlavour flavour, const std::optional<SubMeshTextures>& textures,
                                    const std::optional<SubMeshReflections>& reflections,
                                    const std::optional<std::string>& defmaterial,
                                    const std::optional<std::string>& packageFolder) {
@@ -188,7 +185,7 @@ std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour fla
   plan.folder = std::move(*folder);
   plan.version = RecordedVersion(config, plan.folder.version);
   PlanSkeleton(config, plan);
-  const Inputs in{flavour, textures, reflections, defmaterial};
+  const Inputs in{files, flavour, textures, reflections, defmaterial};
   const value::TablePtr rawMeshes = Member(config, "meshes");
   for (std::size_t i = 0; i < plan.folder.meshes.size(); ++i) {
     const std::string subMesh = SubMeshName(plan.folder.meshes[i].name);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/corelib/file_system_fwd.h"
 #include "platform/tamrixcore/engine_constants.h"
 #include "render/model/model_folder.h"
 #include "sticker/model3d/scene_maps.h"
@@ -57,9 +58,10 @@ struct ModelPlan {
 std::string SubMeshName(const std::string& meshPath);
 
 // The plan of rootpath/config.json; none when the config cannot be read, or (logged) when a package
-// folder is given and a file the config names lies outside it.
-std::optional<ModelPlan> PlanModel(const std::string& rootpath, ModelFlavour flavour,
-                                   const std::optional<SubMeshTextures>& textures,
+// folder is given and a file the config names lies outside it. A texture the map names is taken
+// when it exists among the files given.
+std::optional<ModelPlan> PlanModel(const corelib::IFileSystem& files, const std::string& rootpath,
+                                   ModelFlavour flavour, const std::optional<SubMeshTextures>& textures,
                                    const std::optional<SubMeshReflections>& reflections,
                                    const std::optional<std::string>& defmaterial,
                                    const std::optional<std::string>& packageFolder = std::nullopt);

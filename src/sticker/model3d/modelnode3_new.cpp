@@ -9,7 +9,7 @@ bool modelnode3New::CreateResource(const std::string& folder, const std::optiona
   const std::optional<ModelPlan> plan = PlanFolder(folder, ModelFlavour::Newer, defmaterial);
   if (!plan) return false;
   if (plan->folder.version == 3 && plan->hasAnimation) listFrameCount_ = plan->frameCount;
-  return BuildModel(*this, *plan, memoryuseage);
+  return BuildPlanned(*plan, memoryuseage);
 }
 
 void modelnode3New::SetLoop(bool loop) {

@@ -7,7 +7,7 @@ namespace glimmora::sticker::model3d {
 bool modelnode3Old::CreateResource(const std::string& folder, const std::optional<std::string>& defmaterial,
                                    tamrixcore::MemoryUsage memoryuseage) {
   const std::optional<ModelPlan> plan = PlanFolder(folder, ModelFlavour::Older, defmaterial);
-  return plan && BuildModel(*this, *plan, memoryuseage);
+  return plan && BuildPlanned(*plan, memoryuseage);
 }
 
 }  // namespace glimmora::sticker::model3d

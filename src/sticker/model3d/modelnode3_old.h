@@ -8,6 +8,8 @@ namespace glimmora::sticker::model3d {
 
 class modelnode3Old : public ModelElement {
  public:
+  using ModelElement::ModelElement;
+
   // Without a default material: the simple material of the 3D sticker defaults.
   bool CreateResource(const std::string& folder, const std::optional<std::string>& defmaterial = std::nullopt,
                       tamrixcore::MemoryUsage memoryuseage = tamrixcore::MU_STATIC) override;

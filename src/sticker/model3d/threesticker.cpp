@@ -13,10 +13,10 @@ namespace glimmora::sticker::model3d {
 namespace {
 
 // The element class for a model folder's config: the older one below version 3.
-std::shared_ptr<ModelElement> ElementFor(const value::Table& config) {
+std::shared_ptr<ModelElement> ElementFor(runtime::Runtime& runtime, const value::Table& config) {
   const std::optional<double> version = config.rawget("version").asNumber();
-  if (!version || *version < 3) return std::make_shared<modelnode3Old>();
-  return std::make_shared<modelnode3New>();
+  if (!version || *version < 3) return std::make_shared<modelnode3Old>(runtime);
+  return std::make_shared<modelnode3New>(runtime);
 }
 
 }  // namespace
@@ -44,8 +44,6 @@ std::vector<std::string> threesticker::EntryNames(const std::vector<value::Table
 }
 
 threesticker::threesticker(runtime::Runtime& runtime) : runtime_(runtime) {}
-
-threesticker::threesticker() : threesticker(runtime::Current()) {}
 
 std::optional<std::string> threesticker::ModelFolder(const value::TablePtr& entry,
                                                      const ParseParameters& parameters) const {
@@ -87,7 +85,7 @@ bool threesticker::ParseConfig(const value::Value& input, ParseParameters& param
       result = false;
       continue;
     }
-    std::shared_ptr<ModelElement> element = ElementFor(*config);
+    std::shared_ptr<ModelElement> element = ElementFor(runtime_, *config);
     if (scene) GiveMaps(*element, *scene, EntryName(entry));
     Confine(*element, parameters);
     if (result) result = element->CreateResource(*folder);

@@ -25,9 +25,8 @@ namespace glimmora::sticker::model3d {
 
 class threesticker : public StickerElement {
  public:
-  // Works with the runtime given (its files and render queue); the form without one with the current.
+  // Works with the runtime given (its files and render queue).
   explicit threesticker(runtime::Runtime& runtime);
-  threesticker();
 
   bool ParseConfig(const value::Value& input, ParseParameters& parameters) override;
   void SetRootNode(render::VirtualNode& node) override;

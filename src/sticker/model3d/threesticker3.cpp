@@ -24,7 +24,7 @@ bool threesticker3::ParseConfig(const value::Value& input, ParseParameters& para
   bool result = scene.ParseConfig3(parameters.metascene, parameters, EntryNames(*entries));
   for (const value::TablePtr& entry : *entries) {
     const std::string name = EntryName(entry);
-    auto element = std::make_shared<modelnode3New>();
+    auto element = std::make_shared<modelnode3New>(runtime_);
     GiveMaps(*element, scene, name);
     Confine(*element, parameters);
     if (result) {

@@ -30,9 +30,6 @@ particlenode::particlenode(runtime::Runtime& runtime, std::shared_ptr<render::Ca
       maincamera(std::move(camera)),
       files_(runtime.Get<corelib::IFileSystem>()) {}
 
-particlenode::particlenode(std::shared_ptr<render::CameraNode> camera)
-    : particlenode(runtime::Current(), std::move(camera)) {}
-
 bool particlenode::HasTrigger() const {
   const std::optional<double> code = triggerType.asNumber();
   return code && *code != 0;

@@ -52,9 +52,8 @@ class particlenode : public render::AsyncParticleNode {
   static constexpr const char* kMaterial = render::ParticleNode::kFixedMaterial;
 
   // `maincamera`: the camera whose rays place the node at a hand. The node works with the runtime
-  // given (its particle update service and package files); the form without one with the current.
+  // given (its particle update service and package files).
   particlenode(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit particlenode(std::shared_ptr<render::CameraNode> maincamera);
 
   // Builds and configures the emitter (see above); false when the object or its description cannot
   // be read, or the node has its emitter already.

@@ -38,8 +38,6 @@ std::optional<std::string> ClipPath(corelib::IFileSystem& files, const std::stri
 
 soundeffect::soundeffect(runtime::Runtime& runtime) : runtime_(runtime) {}
 
-soundeffect::soundeffect() : soundeffect(runtime::Current()) {}
-
 bool soundeffect::LoadClip(const value::Value& m, const std::string& packageFolder) {
   const value::Table* entry = m.tablePointer();
   const value::Value nameValue = entry ? entry->rawget("name") : value::Value();

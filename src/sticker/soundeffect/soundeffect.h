@@ -34,9 +34,8 @@ class EffectAgent;
 class soundeffect : public TriggerElement {
  public:
   // The element's own player (a host clip player outside desktop builds); the element works with the
-  // runtime given (its files and trigger tree), the form without one with the current runtime.
+  // runtime given (its files and trigger tree).
   explicit soundeffect(runtime::Runtime& runtime);
-  soundeffect();
 
   // `m` is the entry, `packageFolder` the package folder of the parse parameters; answers whether
   // the clip loaded.

@@ -32,9 +32,6 @@ bool MakeStickers(runtime::Runtime& runtime, const value::Value& config, const P
 
 }  // namespace
 
-facesticker2d::facesticker2d(std::shared_ptr<render::CameraNode> camera)
-    : facesticker2d(runtime::Current(), std::move(camera)) {}
-
 bool facesticker2d::ParseConfig(const value::Value& config, ParseParameters& para) {
   if (!config.isTable()) return false;
   Made<sticker2drect> made;

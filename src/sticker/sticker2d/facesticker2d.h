@@ -26,10 +26,9 @@ namespace glimmora::sticker {
 
 class facesticker2d : public StickerElement {
  public:
-  // The manager and its stickers work with the runtime given; the form without one with the current.
+  // The manager and its stickers work with the runtime given.
   facesticker2d(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
       : maincamera(std::move(camera)), runtime_(runtime) {}
-  explicit facesticker2d(std::shared_ptr<render::CameraNode> camera);
 
   // `config` is the package's root record (or the shared container's part of it).
   bool ParseConfig(const value::Value& config, ParseParameters& para) override;

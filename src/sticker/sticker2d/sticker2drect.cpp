@@ -62,9 +62,6 @@ class sticker2drect::ReaderAdapter : public TriggerReader {
   render::AsyncTexture& reader_;
 };
 
-sticker2drect::sticker2drect(std::shared_ptr<render::CameraNode> camera)
-    : sticker2drect(runtime::Current(), std::move(camera)) {}
-
 sticker2drect::sticker2drect(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> camera)
     : maincamera(std::move(camera)),
       clock_(reader_, [this](const render::AsyncTexture::Frame& frame) { BindFrame(frame); }),

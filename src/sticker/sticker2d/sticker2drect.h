@@ -46,10 +46,8 @@ struct StickerParameters {
 
 class sticker2drect : public rectnode, public TriggerElement, public render::QueueObject {
  public:
-  // Works with the runtime given (its engine, files, detection and trigger tree); the form without
-  // one with the current runtime.
+  // Works with the runtime given (its engine, files, detection and trigger tree).
   sticker2drect(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit sticker2drect(std::shared_ptr<render::CameraNode> maincamera);
   ~sticker2drect() override;
 
   // The part record, the parameters and the package's compress_root; false (the probe's failure

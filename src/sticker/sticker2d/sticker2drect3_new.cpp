@@ -19,11 +19,6 @@ sticker2drect3New::sticker2drect3New(runtime::Runtime& runtime,
   reader_.AutoSkip();
 }
 
-sticker2drect3New::sticker2drect3New(std::shared_ptr<render::CameraNode> maincamera)
-    : sticker2drect(std::move(maincamera)), play_(clock_) {
-  reader_.AutoSkip();
-}
-
 bool sticker2drect3New::ParseConfig(const value::Value& config, const StickerParameters& para,
                                     const value::Value& compress_root) {
   const bool parsed = sticker2drect::ParseConfig(config, para, compress_root);

@@ -20,7 +20,6 @@ namespace glimmora::sticker {
 class sticker2drect3New : public sticker2drect, public EffectElement {
  public:
   sticker2drect3New(runtime::Runtime& runtime, std::shared_ptr<render::CameraNode> maincamera);
-  explicit sticker2drect3New(std::shared_ptr<render::CameraNode> maincamera);
 
   // As sticker2drect, without the trigger keys; the sticker ends idle.
   bool ParseConfig(const value::Value& config, const StickerParameters& para,

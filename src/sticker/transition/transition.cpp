@@ -3,9 +3,7 @@
 #include <string_view>
 
 #include "core/logging.h"
-#include "runtime/runtime.h"
 #include "sticker/agent/effect_agent.h"
-#include "sticker/transition/sticker_random.h"
 #include "sticker/vocabulary/transitiondefine.h"
 #include "value/table.h"
 
@@ -77,10 +75,8 @@ std::optional<bool> Presence(const std::map<std::string, bool>& actions, const s
 
 }  // namespace
 
-transition::transition(AgentLookup* headTarget, AgentLookup* immortal, std::mt19937_64* random)
-    : headTarget_(headTarget),
-      immortal_(immortal),
-      random_(random ? random : &runtime::Current().Get<StickerRandom>().engine) {}
+transition::transition(AgentLookup* headTarget, AgentLookup* immortal, std::mt19937_64& random)
+    : headTarget_(headTarget), immortal_(immortal), random_(&random) {}
 
 EffectAgent* transition::Find(const std::string& name) const {
   if (headTarget_)

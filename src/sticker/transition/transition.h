@@ -38,9 +38,9 @@ class EffectAgent;
 
 class transition {
  public:
-  // The shared container may be null. The random source is the runtime's (StickerRandom) unless one
-  // is given; it must outlive the machine.
-  transition(AgentLookup* headTarget, AgentLookup* immortal, std::mt19937_64* random = nullptr);
+  // The shared container may be null. The random source (the runtime's StickerRandom for the
+  // sticker entry) must outlive the machine.
+  transition(AgentLookup* headTarget, AgentLookup* immortal, std::mt19937_64& random);
   virtual ~transition() = default;
 
   // Reads the package configuration's `transitions`, replacing the records and tracking tables.

@@ -5,7 +5,7 @@
 namespace glimmora::sticker {
 
 TransitionMachines::TransitionMachines(const std::array<AgentLookup*, kCount>& headTargets,
-                                       AgentLookup* immortal, std::mt19937_64* random) {
+                                       AgentLookup* immortal, std::mt19937_64& random) {
   for (std::size_t i = 0; i < kCount; ++i)
     machines_[i] = std::make_unique<transition>(headTargets[i], immortal, random);
 }

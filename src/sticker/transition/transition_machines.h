@@ -19,7 +19,7 @@ class TransitionMachines {
   static constexpr std::size_t kCount = static_cast<std::size_t>(defined::max_head_target_count);
 
   TransitionMachines(const std::array<AgentLookup*, kCount>& headTargets, AgentLookup* immortal,
-                     std::mt19937_64* random = nullptr);
+                     std::mt19937_64& random);
 
   // Parses the package configuration into every machine when it has `transitions`; answers whether
   // it did.

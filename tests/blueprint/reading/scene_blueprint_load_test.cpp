@@ -138,14 +138,14 @@ TEST_F(SceneBlueprintLoad, ALibraryWrittenAloneReadsBackAndAnswersCalls) {
   tamrixcore::ScenePtr scene = Scene(true);
   // A library file is read by the editor: its operations made again in editor mode.
   SetEditor(true);
-  rt->Provide(std::make_shared<bundle_loading::EditorBundle>());
+  rt->Provide(std::make_shared<bundle_loading::EditorBundle>(*rt));
   auto written = Instance<BlueScene>(scene->GetRootNode(), blueprint_defined::SceneInstanceKey)->GetLib(4);
   const Value bytes = rt->Get<core::bundle::BundleSystem>().SerialzeLibFunction(Value(written));
   ASSERT_TRUE(bytes.isString());
   const std::string path = dir.Write("maths.library", *bytes.asString());
   const Value root(scene->GetRootNode());
   auto library = std::dynamic_pointer_cast<BlueFtnLib>(
-      bundle_loading::EditorBundleOperations().DeSerializeLibFunction(path, Value(scene), root).asTable());
+      rt->Get<bundle_loading::EditorBundle>().DeSerializeLibFunction(path, Value(scene), root).asTable());
   SetEditor(false);
   ASSERT_TRUE(library);
   EXPECT_NE(library, written);

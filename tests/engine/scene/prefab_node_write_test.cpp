@@ -32,7 +32,7 @@ constexpr const char* kPrefab = "comm:prefabs/engine_node_box.prefab";
 class PrefabNodeWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    bundle_loading::InstallBundleTreeAccess();
+    bundle_loading::InstallBundleTreeAccess(runtime::Current().Get<BundleSystem>());
     RegisterLayerFieldWriters(runtime::Current());
     core::SetFlag(core::kEditorFlag, value::Bool(true));
     scene = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("prefabs");

@@ -37,7 +37,7 @@ class SceneBundleWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime::Current().Get<Engine>().Reset();
-    bundle_loading::InstallBundleTreeAccess();
+    bundle_loading::InstallBundleTreeAccess(runtime::Current().Get<BundleSystem>());
     if (!runtime::Current().Get<BundleSystem>().FindFieldWriter("Layer"))
       RegisterLayerFieldWriters(runtime::Current());
   }

@@ -45,7 +45,7 @@ class SceneDeserialize : public ::testing::Test {
 TEST_F(SceneDeserialize, TheEditorReadsTheBufferIntoTheScene) {
   core::SetFlag(core::kEditorFlag, value::Bool(true));
   // The editor's operations are made as the runtime installs: made again under the flag set now.
-  runtime::Current().Provide(std::make_shared<bundle_loading::EditorBundle>());
+  runtime::Current().Provide(std::make_shared<bundle_loading::EditorBundle>(runtime::Current()));
   const std::string buffer = Buffer();
   ScenePtr target = runtime::Current().Get<Engine>().GetSceneManager().CreateScene("target");
   const value::Values answer =

@@ -32,7 +32,7 @@ value::Value Config(const std::string& entries) {
 
 template <class Manager>
 Manager Parsed(const std::string& entries) {
-  Manager manager(nullptr);
+  Manager manager(runtime::Current(), nullptr);
   ParseParameters para;
   EXPECT_TRUE(manager.ParseConfig(Config(entries), para));
   return manager;
@@ -121,7 +121,7 @@ TEST(Deformation, ReadingNeverFails) {
                            R"([1, 2])"};
   for (const char* json : configs) {
     SCOPED_TRACE(json);
-    deformation manager(nullptr);
+    deformation manager(runtime::Current(), nullptr);
     ParseParameters para;
     EXPECT_TRUE(manager.ParseConfig(core::LoadJsonString(value::Value(json)), para));
     EXPECT_TRUE(manager.warps().empty());
@@ -148,7 +148,7 @@ TEST(Deformation, AManagerOrdersItsWarpsInTheRuntimeThatMadeItWhileAnotherIsCurr
 }
 
 TEST(Deformation, RendersNeverAccumulateThePositionScale) {
-  auto warp = std::make_shared<bezier>(nullptr);
+  auto warp = std::make_shared<bezier>(runtime::Current(), nullptr);
   ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Radial("a", "[0, 16, 32]"))),
                                 "docs:glimmora/material/bezier.material"));
   warp->position = maths::vector3(0.01f, -0.02f, 0.03f);
@@ -160,9 +160,9 @@ TEST(Deformation, RendersNeverAccumulateThePositionScale) {
 }
 
 TEST(Deformation, Version1WarpsFollowTheirHeadUnlessTriggered) {
-  auto shown = std::make_shared<transfer>(nullptr);
+  auto shown = std::make_shared<transfer>(runtime::Current(), nullptr);
   ASSERT_TRUE(shown->ParseConfig(core::LoadJsonString(value::Value(Patch("a"))), "m"));
-  auto triggered = std::make_shared<transfer>(nullptr);
+  auto triggered = std::make_shared<transfer>(runtime::Current(), nullptr);
   value::Value entry = core::LoadJsonString(value::Value(Patch("b")));
   entry.asTable()->rawset("triggerType", value::Value::integer(4));
   ASSERT_TRUE(triggered->ParseConfig(entry, "m"));
@@ -180,7 +180,7 @@ TEST(Deformation, Version1WarpsFollowTheirHeadUnlessTriggered) {
 template <class Warp>
 void ExpectFinishedAfter(double loop, const std::string& entry) {
   SCOPED_TRACE(loop);
-  auto warp = std::make_shared<Warp>(nullptr);
+  auto warp = std::make_shared<Warp>(runtime::Current(), nullptr);
   ASSERT_TRUE(warp->ParseConfig(testing::Json(entry), "m"));
   TriggerArgs args;
   args.loop = loop;
@@ -202,7 +202,7 @@ TEST(Deformation3, FinishesAfterItsLoopCount) {
 }
 
 TEST(Deformation3, WithoutALoopItNeverFinishes) {
-  auto warp = std::make_shared<transfer3New>(nullptr);
+  auto warp = std::make_shared<transfer3New>(runtime::Current(), nullptr);
   ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Patch("a"))), "m"));
   TriggerArgs args;
   warp->Start(args);

@@ -24,7 +24,7 @@ class Version1Warps : public ::testing::Test {
 
   template <class Warp>
   std::shared_ptr<Warp> Make(const std::string& entry) {
-    auto warp = std::make_shared<Warp>(nullptr);
+    auto warp = std::make_shared<Warp>(runtime::Current(), nullptr);
     EXPECT_TRUE(warp->ParseConfig(Json(entry), "m"));
     return warp;
   }
@@ -83,7 +83,7 @@ TEST_F(Version1Warps, APatchMoveRunsNoTriggerLogic) {
 std::shared_ptr<bezier> CameraWarp() {
   auto camera = std::make_shared<render::CameraNode>(maths::vector2(64, 64));
   camera->CreateRealCameraProjection(0.01f, 20.0f);
-  auto warp = std::make_shared<bezier>(camera);
+  auto warp = std::make_shared<bezier>(runtime::Current(), camera);
   EXPECT_TRUE(warp->ParseConfig(Json(testing::RadialJson("a")), "m"));
   return warp;
 }

@@ -134,7 +134,7 @@ TEST_F(WarpPixels, ARadialWarpMovesARingOutwardsByItsProfile) {
   const struct { double strength, radius; } cases[] = {{0.0, 6.0}, {0.5, 8.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.strength);
-    auto warp = std::make_shared<bezier>(camera_);
+    auto warp = std::make_shared<bezier>(runtime::Current(), camera_);
     ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(false, "[0, 0]", c.strength))),
                                   "docs:glimmora/material/bezier.material"));
     warp->position = maths::vector3(0, 0, -2);
@@ -152,7 +152,7 @@ TEST_F(WarpPixels, ARadialWarpMovesARingOutwardsByItsProfile) {
 
 TEST_F(WarpPixels, APatchMoveCarriesAMarkedPatchWithItsCentre) {
   const auto picture = Picture([](int x, int y) { return FromCentre(x, y) < 2.5; });
-  auto warp = std::make_shared<transfer>(camera_);
+  auto warp = std::make_shared<transfer>(runtime::Current(), camera_);
   ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(true, "[0.5, 0]"))),
                                 "docs:glimmora/material/transfer.material"));
   warp->SetLocalPosition(0, 0, -2);
@@ -171,7 +171,7 @@ TEST_F(WarpPixels, ACirclePartlyOffScreenStillMovesWhatIsOnScreen) {
   const int centre = kSize - 4;
   const auto picture =
       Picture([&](int x, int y) { return std::hypot(x + 0.5 - centre, y + 0.5 - kSize / 2.0) < 2.5; });
-  auto warp = std::make_shared<transfer>(camera_);
+  auto warp = std::make_shared<transfer>(runtime::Current(), camera_);
   ASSERT_TRUE(warp->ParseConfig(core::LoadJsonString(value::Value(Entry(true, "[-0.5, 0]"))),
                                 "docs:glimmora/material/transfer.material"));
   warp->SetLocalPosition((centre - kSize / 2.0f) / (kSize / 2.0f), 0, -2);
@@ -209,7 +209,7 @@ TEST_F(WarpPixels, EachWarpMovesWhatTheWarpBeforeItLeft) {
       value::Value(Picture([](int x, int y) { return std::hypot(x - 15.5, y - 31.5) < 2.5; })));
   ASSERT_TRUE(queue.Prev(camera));
 
-  deformation manager(main);
+  deformation manager(runtime::Current(), main);
   ParseParameters para;
   const std::string entry = Entry(true, "[0.5, 0]");
   ASSERT_TRUE(manager.ParseConfig(testing::Json(R"({"deformations": [)" + entry + "," + entry + "]}"), para));

@@ -23,7 +23,7 @@ class FacechangeTest : public testing::OverlayTest {
   }
   template <class Manager, class... Args>
   std::shared_ptr<Manager> Parsed(std::string_view config, Args... args) {
-    auto manager = std::make_shared<Manager>(camera, args...);
+    auto manager = std::make_shared<Manager>(runtime::Current(), camera, args...);
     EXPECT_TRUE(manager->ParseConfig(Json(config), para)) << config;
     return manager;
   }
@@ -92,7 +92,7 @@ TEST_F(FacechangeTest, TheMaximumFaceOrderIsTheHighestOverlayOrderOrMinus10000) 
     {"enable": false, "imagePath": "a.png", "position": [0, 0]}]}})");
   EXPECT_EQ(Queue().GetMaxFaceOrder(), -10000.0);
   EXPECT_FALSE(empty->facecoverpri->isNotFullFace);
-  auto failing = std::make_shared<facechange>(camera);
+  auto failing = std::make_shared<facechange>(runtime::Current(), camera);
   EXPECT_FALSE(failing->ParseConfig(value::Value(), para));
 }
 
@@ -162,7 +162,7 @@ TEST_F(FacechangeTest, HeadTargetsBuildTheManagerOfTheirVersionAndTheMakeupManag
   };
   for (const Case c : {Case{"1", false}, Case{"\"3.0\"", true}}) {
     SCOPED_TRACE(c.version);
-    headtarget head(camera);
+    headtarget head(runtime::Current(), camera);
     head.headIndex = 1;
     const value::Value config = Json(WithVersion(kTwoEqual, c.version));
     ASSERT_TRUE(head.ParseConfig(config.asTable(), para));
@@ -178,7 +178,7 @@ TEST_F(FacechangeTest, HeadTargetsBuildTheManagerOfTheirVersionAndTheMakeupManag
     head.ReleaseResource();
     EXPECT_TRUE(manager->overlays.empty());
   }
-  headtarget makeup(camera);
+  headtarget makeup(runtime::Current(), camera);
   makeup.headIndex = 4;
   ASSERT_TRUE(makeup.ParseMakeupConfig(Json(WithVersion(kTwoEqual, "1")).asTable(), para, 5, true, 0.6));
   auto* manager = dynamic_cast<facechangemakeup*>(makeup.GetMakeupObj(5));

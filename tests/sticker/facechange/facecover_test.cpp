@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 #include "sticker/facechange/overlay_fixture.h"
 #include "sticker/facecover/facecover3_new.h"
 
@@ -17,7 +19,7 @@ class FacecoverTest : public testing::OverlayTest {
   template <class Class = facecover>
   std::shared_ptr<Class> Loaded(std::string_view entry, bool expected = true) {
     GiveMesh();
-    auto overlay = std::make_shared<Class>(camera);
+    auto overlay = std::make_shared<Class>(runtime::Current(), camera);
     EXPECT_EQ(overlay->ParseConfig(Json(entry), para, value::Value()), expected) << entry;
     return overlay;
   }
@@ -37,10 +39,11 @@ TEST_F(FacecoverTest, AnImagePathWithTheExtensionIsOneImageAndOneWithoutIsAFrame
 
 TEST_F(FacecoverTest, TheDigitSearchFindsTheFirstFrameNameThatExists) {
   Picture("looks/eye/eye_0000.jpg", 4, 4);
-  const DigitSearch found = SearchFrameDigits(folder / "looks/eye/", "eye", CompressRecord{});
+  const corelib::IFileSystem& files = runtime::Current().Get<corelib::IFileSystem>();
+  const DigitSearch found = SearchFrameDigits(files, folder / "looks/eye/", "eye", CompressRecord{});
   EXPECT_EQ(found.digits, 4);
   EXPECT_EQ(found.ext, ".jpg");
-  EXPECT_EQ(SearchFrameDigits(folder / "looks/eye/", "lip", CompressRecord{}).digits, 0);
+  EXPECT_EQ(SearchFrameDigits(files, folder / "looks/eye/", "lip", CompressRecord{}).digits, 0);
 
   Picture("looks/far/far_00000000000.png", 4, 4);  // 11 digits
   corelib::LogCapture log;
@@ -77,7 +80,7 @@ TEST_F(FacecoverTest, MissingKeysOrMeshLoadNothing) {
     EXPECT_FALSE(overlay->isLoaded());
     EXPECT_EQ(overlay->Render(), 0);
   }
-  auto unbound = std::make_shared<facecover>(camera);
+  auto unbound = std::make_shared<facecover>(runtime::Current(), camera);
   ParseParameters bare = para;
   bare.facecoverpri.reset();  // no mesh written
   EXPECT_FALSE(
@@ -142,7 +145,7 @@ TEST_F(FacecoverTest, SplitPicturesTakeTheirColourAndAlphaFilesFromTheCompressed
   const value::Value compress = Json(
       R"({"compress_ext": ".pkm", "compress_split": true, "compress_rgb_fix": "_rgb", "compress_alpha_fix": "_a"})");
   GiveMesh();
-  facecover still(camera);
+  facecover still(runtime::Current(), camera);
   // A split single image is a format text: its placeholder takes each suffix.
   EXPECT_TRUE(
       still.ParseConfig(Json(R"({"imagePath": "looks/eye%s.pkm", "position": [0, 0]})"), para, compress));
@@ -150,7 +153,7 @@ TEST_F(FacecoverTest, SplitPicturesTakeTheirColourAndAlphaFilesFromTheCompressed
   EXPECT_FALSE(still.bseq);
   EXPECT_NE(still.alphatexture, nullptr);
   EXPECT_EQ(still.GetMaterialPath(1), "docs:glimmora/material/facechange_normal_split.material");
-  facecover frames(camera);
+  facecover frames(runtime::Current(), camera);
   EXPECT_TRUE(frames.ParseConfig(Json(R"({"imagePath": "looks/lid", "position": [0, 0]})"), para, compress));
   EXPECT_TRUE(frames.bseq);
   EXPECT_EQ(frames.texturereader.fields().texCnt, 2);

@@ -103,7 +103,7 @@ TEST(OverlayPixels, TheMarkedEyesOfTheOverlayLandOnTheFacesEyeLandmarks) {
     camera.Activate();
 
     // No camera: the mesh's world transform alone carries the head-model points to clip space.
-    facechange3 manager(nullptr);
+    facechange3 manager(runtime::Current(), nullptr);
     ParseParameters para;
     para.folder = folder.path().string();
     para.headIndex = 1;
@@ -130,8 +130,9 @@ TEST(OverlayPixels, TheMarkedEyesOfTheOverlayLandOnTheFacesEyeLandmarks) {
 
     facecover& overlay = *manager.overlays[0];
     overlay.SetSequence(kSequence);
-    overlay.render->SetParameter(overlay.slots().diffuse,
-                                 value::Value(LoadOverlayTexture(folder / "grey.png")));
+    overlay.render->SetParameter(
+        overlay.slots().diffuse,
+        value::Value(LoadOverlayTexture(engine.GetResourceSystem(), folder / "grey.png")));
     engine.GetFramework().Draw();
     const gpu::Image drawn = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
     ASSERT_EQ(drawn.width, kSize);
@@ -195,7 +196,7 @@ TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
     camera.SetSequence(kSequence);
     camera.SetClearColor({0.25f, 0.25f, 0.25f, 1});
     camera.Activate();
-    facechange3 manager(nullptr);
+    facechange3 manager(runtime::Current(), nullptr);
     ParseParameters para;
     para.folder = folder.path().string();
     para.headIndex = 1;
@@ -220,8 +221,9 @@ TEST(OverlayPixels, TheLipTableGradesTheOverlaysPixels) {
     manager.Update(0.03, HeadState{face, std::nullopt, std::nullopt, nullptr});
     facecover& overlay = *manager.overlays[0];
     overlay.SetSequence(kSequence);
-    overlay.render->SetParameter(overlay.slots().diffuse,
-                                 value::Value(LoadOverlayTexture(folder / "grey.png")));
+    overlay.render->SetParameter(
+        overlay.slots().diffuse,
+        value::Value(LoadOverlayTexture(engine.GetResourceSystem(), folder / "grey.png")));
     engine.GetFramework().Draw();
     const gpu::Image drawn = device->ReadPixels(gpu->TargetOf(*target)).value_or(gpu::Image{});
     ASSERT_EQ(drawn.width, kSize);

@@ -2,6 +2,7 @@
 // manager does to the answer, shows on change only, poses, hair colour on head target 1 only, agents
 // of version "3.0" sounds, releases and the makeup operations.
 #include "sticker/headtarget/headtarget.h"
+#include "runtime/runtime.h"
 #include "sticker/soundeffect/sound_element.h"
 #include "sticker/soundeffect/soundeffect3_new.h"
 
@@ -35,7 +36,7 @@ class HeadTargetTest : public ::testing::Test {
     journal.Install();
   }
   std::unique_ptr<headtarget> Head(std::int64_t index) {
-    auto head = std::make_unique<headtarget>(nullptr);
+    auto head = std::make_unique<headtarget>(runtime::Current(), nullptr);
     head->headIndex = index;
     head->groupID = index - 1;
     return head;
@@ -98,7 +99,7 @@ TEST_F(HeadTargetTest, AFailingKindIsLoggedAndCountsWhenItShould) {
 
 TEST_F(HeadTargetTest, ShowActsOnChangesOnlyAndTheSharedContainerForwardsEveryCall) {
   auto head = Head(2);
-  immortal shared(nullptr);
+  immortal shared(runtime::Current(), nullptr);
   const auto config = Config(R"({"parts": {"p": {}}})");
   ASSERT_TRUE(head->ParseConfig(config, parameters));
   ASSERT_TRUE(shared.ParseConfig(config, parameters));
@@ -141,7 +142,7 @@ TEST_F(HeadTargetTest, UpdateMovesTheOccluderHeadThenEveryElementInOrder) {
 TEST_F(HeadTargetTest, HairColourIsBuiltOnHeadTargetOneOnly) {
   const auto config = Config(R"({"change_hair_color": {}})");
   auto first = Head(1), second = Head(2);
-  immortal shared(nullptr);
+  immortal shared(runtime::Current(), nullptr);
   ASSERT_TRUE(first->ParseConfig(config, parameters));
   ASSERT_TRUE(second->ParseConfig(config, parameters));
   ASSERT_TRUE(shared.ParseConfig(config, parameters));
@@ -255,7 +256,7 @@ namespace {
 TEST(OccluderHead, TheHeadModelLoadsHiddenWithItsBoxAroundTheFace) {
   render::SetDefaultSceneName("glimmoraScene");
   corelib::LogCapture log;
-  headtarget head(nullptr);
+  headtarget head(runtime::Current(), nullptr);
   ASSERT_NE(head.head, nullptr);
   EXPECT_EQ(head.head->nodes.size(), 1u);
   EXPECT_FALSE(head.head->isShow);

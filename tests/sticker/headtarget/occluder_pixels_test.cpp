@@ -35,7 +35,7 @@ TEST(OccluderPixels, TheHeadHidesTheModelBehindItAndDrawsNoColour) {
     ASSERT_TRUE(box.CreateResource(folder / "box.mesh", "comm:documents/material/nl_simple.material"));
     box.SetSequence(kSequence);
     box.SetLocalPosition(0, 0, -6);
-    headtarget head(nullptr);
+    headtarget head(runtime::Current(), nullptr);
     head.head->SetSequence(kSequence);
     head.head->SetLocalScale(4, 4, 4);  // about 0.6 of the view wide
     head.SetShow(true);

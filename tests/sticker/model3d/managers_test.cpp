@@ -52,9 +52,9 @@ TEST_F(ModelManagerTest, OnlyAModelListBuildsAManager) {
   int built = 0;
   runtime::Current().Get<ElementManagers>().Set(ElementKind::Models, [&](const ManagerRequest&) {
     ++built;
-    return std::make_shared<threesticker>();
+    return std::make_shared<threesticker>(runtime::Current());
   });
-  headtarget head(nullptr);
+  headtarget head(runtime::Current(), nullptr);
   EXPECT_TRUE(
       head.ParseConfig(Json(R"({"version": 1, "parts3d": {"particleList": []}})").asTable(), parameters));
   EXPECT_EQ(built, 0);
@@ -64,7 +64,7 @@ TEST_F(ModelManagerTest, OnlyAModelListBuildsAManager) {
 }
 
 TEST_F(ModelManagerTest, NumericPackagesChooseTheElementByFolderVersionAndLoopInOutput) {
-  threesticker manager;
+  threesticker manager(runtime::Current());
   ASSERT_TRUE(manager.ParseConfig(
       Json(R"({"version": 1, "parts3d": {"modelList": [{"fileName": "m2"}, {"fileName": "m4"}]}})"),
       parameters));
@@ -92,7 +92,7 @@ TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
       {"fileName": "m4", "name": "c", "zPosition": 3}, {"fileName": "m4", "name": "d"}]}})");
   std::vector<std::unique_ptr<threesticker3>> people;
   for (int person = 0; person < 2; ++person) {
-    people.push_back(std::make_unique<threesticker3>());
+    people.push_back(std::make_unique<threesticker3>(runtime::Current()));
     ASSERT_TRUE(people.back()->ParseConfig(config, parameters));
     ASSERT_EQ(people.back()->heads.size(), 2u);
   }
@@ -113,7 +113,7 @@ TEST_F(ModelManagerTest, EachDistinctZGetsOneGroupHeadDrawnInItsModelsPass) {
 
 TEST_F(ModelManagerTest, AgentsAreFoundByTheirEntrysName) {
   parameters.metascene = SceneOf({"crown"});
-  threesticker3 manager;
+  threesticker3 manager(runtime::Current());
   ASSERT_TRUE(manager.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m4", "name": "crown"}, {"fileName": "m2", "name": "crown"}]}})"),
                                   parameters));
@@ -126,7 +126,7 @@ TEST_F(ModelManagerTest, AgentsAreFoundByTheirEntrysName) {
 
 TEST_F(ModelManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
   parameters.metascene = SceneOf({"crown"});
-  threesticker3 manager;
+  threesticker3 manager(runtime::Current());
   ASSERT_TRUE(manager.ParseConfig(
       Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "crown"}]}})"),
       parameters));
@@ -147,7 +147,7 @@ TEST_F(ModelManagerTest, ATriggeredModelPlaysItsPassesShownAndHidesWhenDone) {
 }
 
 TEST_F(ModelManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad) {
-  headtarget head(nullptr);
+  headtarget head(runtime::Current(), nullptr);
   EXPECT_FALSE(head.ParseConfig(
       Json(R"({"version": "3.0", "parts3d": {"modelList": [{"fileName": "m4", "name": "a"}]}})").asTable(),
       parameters));
@@ -158,7 +158,7 @@ TEST_F(ModelManagerTest, AVersionThreePackageWithoutSceneDescriptionFailsToLoad)
 TEST_F(ModelManagerTest, UnreadableOrEscapingModelFoldersFailTheParse) {
   for (const char* fileName : {"missing", "../m2"}) {
     SCOPED_TRACE(fileName);
-    threesticker manager;
+    threesticker manager(runtime::Current());
     EXPECT_FALSE(manager.ParseConfig(Json(std::string(R"({"parts3d": {"modelList": [{"fileName": ")") +
                                           fileName + R"("}, {"fileName": "m2"}]}})"),
                                      parameters));
@@ -170,7 +170,7 @@ TEST_F(ModelManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
   for (const char* mesh : {"../../../outside", "../../../../../../../../../etc/hostname"}) {
     SCOPED_TRACE(mesh);
     Folder("escape", R"({"version": 3, "meshes": [)" + MeshRecord(mesh) + "]}");
-    threesticker manager;
+    threesticker manager(runtime::Current());
     EXPECT_FALSE(
         manager.ParseConfig(Json(R"({"parts3d": {"modelList": [{"fileName": "escape"}]}})"), parameters));
     ASSERT_EQ(manager.assets.size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(ModelManagerTest, AModelFolderNamingFilesOutsideThePackageFailsToLoad) {
 
 TEST_F(ModelManagerTest, AfterTheReleaseNothingOfTheManagerRemains) {
   parameters.metascene = SceneOf({"a", "b"});
-  headtarget head(nullptr);
+  headtarget head(runtime::Current(), nullptr);
   ASSERT_TRUE(head.ParseConfig(Json(R"({"version": "3.0", "parts3d": {"modelList": [
       {"fileName": "m2", "name": "a", "zPosition": 1}, {"fileName": "m4", "name": "b"}]}})")
                                    .asTable(),

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/json/orvel_json.h"
+#include "platform/corelib/file_system.h"
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 #include "testing/temp_dir.h"
 
 namespace glimmora::sticker::model3d {
@@ -41,7 +43,7 @@ class MetasceneTest : public ::testing::Test {
 
   ::glimmora::testing::TempDir folder;
   ParseParameters parameters;
-  metascene reader;
+  metascene reader{runtime::Current().Get<corelib::IFileSystem>()};
 };
 
 TEST_F(MetasceneTest, EntriesAreTopLevelObjectsCollectingTheirDescendantsDepthFirst) {
@@ -77,7 +79,7 @@ TEST_F(MetasceneTest, ReflectionRecordsNeedAnExistingMapAndTheShaderForExtraLigh
                 false},
        }) {
     SCOPED_TRACE(c.name);
-    reader = metascene();
+    reader = metascene(runtime::Current().Get<corelib::IFileSystem>());
     const std::string object = R"({"name": "gem", "skinnedmeshrenderer": {"skinnedmesh": "gem.msh", "submesh":
         "gem", "materialdef": {"diffusemap": "gem.png", )" +
                                c.material + "}}}";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model_fixture.h"
+#include "platform/corelib/file_system.h"
+#include "runtime/runtime.h"
 #include "sticker/model3d/defined.h"
 #include "sticker/model3d/model_plan.h"
 #include "sticker/model3d/modelnode3_new.h"
@@ -27,7 +29,7 @@ const std::string kColoured = R"({"pbrmetallicroughness": {"basecolortexture": {
 TEST_F(ModelFolderTest, VersionFourLoadsAsVersionThreeAndIsRecordedSo) {
   for (int version : {3, 4}) {
     SCOPED_TRACE(version);
-    modelnode3New model;
+    modelnode3New model(runtime::Current());
     ASSERT_TRUE(model.CreateResource(Folder("v" + std::to_string(version), SkinnedVersion3(version))));
     EXPECT_EQ(model.version, 3);
     ASSERT_TRUE(model.skeletonNode);
@@ -39,7 +41,7 @@ TEST_F(ModelFolderTest, VersionFourLoadsAsVersionThreeAndIsRecordedSo) {
 }
 
 TEST_F(ModelFolderTest, AVersionTwoSkeletonWithoutAnimationNameGivesAStillModel) {
-  modelnode3New model;
+  modelnode3New model(runtime::Current());
   ASSERT_TRUE(model.CreateResource(Folder("still", SkinnedVersion2(""))));
   EXPECT_EQ(model.version, 2);
   EXPECT_FALSE(model.skeletonNode);
@@ -78,7 +80,8 @@ TEST_F(ModelFolderTest, TheFirstTwoLayoutsTakeOnlySubMeshesTheTextureMapLists) {
     SCOPED_TRACE(c.name);
     const std::string folder =
         Folder(c.name, R"({"version": )" + std::to_string(c.version) + R"(, "meshes": [)" + meshes + "]}");
-    const auto plan = PlanModel(folder, c.flavour, c.map, std::nullopt, std::nullopt);
+    const auto plan = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder, c.flavour, c.map,
+                                std::nullopt, std::nullopt);
     EXPECT_EQ(SubMeshes(plan), c.taken);
     if (c.version == 3) {  // the scene's existing map first, the folder's own for the unlisted mesh
       EXPECT_EQ(plan->meshes[0].textures.front().path, root / "scene.png");
@@ -90,8 +93,8 @@ TEST_F(ModelFolderTest, TheFirstTwoLayoutsTakeOnlySubMeshesTheTextureMapLists) {
 TEST_F(ModelFolderTest, AMissingSceneColourMapFallsBackToTheModelsOwn) {
   const std::string folder =
       Folder("own", R"({"version": 3, "meshes": [)" + MeshRecord("box", "", kColoured) + "]}");
-  const auto plan = PlanModel(folder, ModelFlavour::Newer, SubMeshTextures{{"box", root / "gone.png"}},
-                              std::nullopt, std::nullopt);
+  const auto plan = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder, ModelFlavour::Newer,
+                              SubMeshTextures{{"box", root / "gone.png"}}, std::nullopt, std::nullopt);
   ASSERT_EQ(plan->meshes.size(), 1u);
   EXPECT_EQ(plan->meshes[0].textures,
             (std::vector<TextureUse>{{"TEXTURE_DIFFUSE", folder + "/data/white.png"}}));
@@ -102,7 +105,8 @@ TEST_F(ModelFolderTest, ReflectionBeatsPhysicallyBasedButThePhysicallyBasedMapsA
       "pbrmetallicroughness": {"basecolortexture": {"path": "c.png"}, "metallicroughnesstexture": {"path": "m.png"}}})";
   const std::string folder =
       Folder("shiny", R"({"version": 3, "meshes": [)" + MeshRecord("box", "", material) + "]}");
-  const auto own = PlanModel(folder, ModelFlavour::Newer, std::nullopt, std::nullopt, std::nullopt);
+  const auto own = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder, ModelFlavour::Newer,
+                             std::nullopt, std::nullopt, std::nullopt);
   const std::string f = folder + "/";
   ASSERT_EQ(own->meshes.size(), 1u);
   EXPECT_EQ(own->meshes[0].material, defiend::model_reflection_path);
@@ -120,8 +124,8 @@ TEST_F(ModelFolderTest, ReflectionBeatsPhysicallyBasedButThePhysicallyBasedMapsA
   const SubMeshReflections scene{{"box", {"s.png", 0.3, SpecShader{"b.png", "e.png"}}}};
   const std::string folder2 =
       Folder("shiny2", R"({"version": 2, "meshes": [)" + MeshRecord("box", "", material) + "]}");
-  const auto lit =
-      PlanModel(folder2, ModelFlavour::Newer, SubMeshTextures{{"box", "gone.png"}}, scene, std::nullopt);
+  const auto lit = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder2, ModelFlavour::Newer,
+                             SubMeshTextures{{"box", "gone.png"}}, scene, std::nullopt);
   const std::string g = folder2 + "/";
   ASSERT_EQ(lit->meshes.size(), 1u);
   EXPECT_EQ(lit->meshes[0].material, defiend::diff_specular_bump_env_opaque_lighting);
@@ -144,19 +148,22 @@ TEST_F(ModelFolderTest, TheOlderElementTakesSceneReflectionsOnlyOverItsOwnAndTra
       "animation": {"name": "data/bend.animation", "framecount": 60, "hasscale": false}}, "meshes": [)" +
                                                meshes + "]}");
   const SubMeshReflections scene{{"box", {"s.png", 0.3, std::nullopt}}};
-  const auto older = PlanModel(folder, ModelFlavour::Older, std::nullopt, scene, std::nullopt);
-  const auto newer = PlanModel(folder, ModelFlavour::Newer, std::nullopt, scene, std::nullopt);
+  const auto older = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder, ModelFlavour::Older,
+                               std::nullopt, scene, std::nullopt);
+  const auto newer = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder, ModelFlavour::Newer,
+                               std::nullopt, scene, std::nullopt);
   ASSERT_EQ(older->meshes.size(), 1u);
   ASSERT_EQ(newer->meshes.size(), 1u);
   EXPECT_EQ(older->meshes[0].material, "docs:glimmora/commaterial/nl_skeleton40bdual.material");
   EXPECT_FALSE(older->meshes[0].reflectionFactor);  // its material names no reflection texture
   EXPECT_EQ(newer->meshes[0].material, defiend::model_reflection_path);  // the scene's record counts
-  const auto newerPlain = PlanModel(folder, ModelFlavour::Newer, std::nullopt, std::nullopt, std::nullopt);
+  const auto newerPlain = PlanModel(runtime::Current().Get<corelib::IFileSystem>(), folder,
+                                    ModelFlavour::Newer, std::nullopt, std::nullopt, std::nullopt);
   EXPECT_EQ(newerPlain->meshes[0].material, "docs:glimmora/commaterial/nl_skeleton40bdual_t.material");
 }
 
 TEST_F(ModelFolderTest, StartWithTwoLoopsRewindsOnceAndThenFinishes) {
-  modelnode3New model;
+  modelnode3New model(runtime::Current());
   ASSERT_TRUE(model.CreateResource(Folder("bend", SkinnedVersion2())));
   ASSERT_TRUE(model.isSkined);
   TriggerArgs args;
@@ -179,7 +186,7 @@ TEST_F(ModelFolderTest, StartWithTwoLoopsRewindsOnceAndThenFinishes) {
 }
 
 TEST_F(ModelFolderTest, StartWhilePlayingChangesNeitherFrameNorLoops) {
-  modelnode3New model;
+  modelnode3New model(runtime::Current());
   ASSERT_TRUE(model.CreateResource(Folder("bend", SkinnedVersion2())));
   TriggerArgs args;
   args.loop = 3;
@@ -222,7 +229,7 @@ TEST_F(ModelFolderTest, RenderOrdersAndTheirBoxes) {
   }
   EXPECT_FALSE(head.IsRenderProperty(tamrixcore::RP_CULL));
 
-  modelnode3Old model;
+  modelnode3Old model(runtime::Current());
   EXPECT_EQ(model.GetRenderOrder(), -2000.0);
   ASSERT_TRUE(model.CreateResource(Folder("plain", R"({"meshes": [)" + MeshRecord("box") + "]}")));
   model.SetRenderOrder(1.5);

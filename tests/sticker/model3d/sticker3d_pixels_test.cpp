@@ -51,7 +51,7 @@ TEST(Sticker3dPixels, TheHatFollowsTheHeadPose) {
   {
     const testing::OffscreenView view(kSize, kSequence);
 
-    headtarget head(nullptr);
+    headtarget head(runtime::Current(), nullptr);
     ParseParameters parameters;
     parameters.folder = kPackage;
     const value::TablePtr config = core::LoadJsonFile(kPackage + "/config.json").asTable();

@@ -302,7 +302,7 @@ TEST_F(Particle3Test, TheOlderFormAnnouncesEachStateChangeOnce) {
 TEST_F(ParticleStickerTest, HeadTargetsBuildTheStickersOfTheirVersion) {
   for (const char* version : {"1", R"("3.0")"}) {
     SCOPED_TRACE(version);
-    headtarget target(main);
+    headtarget target(runtime::Current(), main);
     target.headIndex = 1;
     ASSERT_TRUE(target.ParseConfig(
         Json(std::string(R"({"version": )") + version +

@@ -11,6 +11,7 @@
 #include "platform/corelib/log.h"
 #include "platform/tamrixcore/particles/cpu_emitter.h"
 #include "platform/tamrixcore/render_component.h"
+#include "runtime/runtime.h"
 #include "sticker/particle/particledefine.h"
 
 namespace glimmora::sticker {
@@ -83,7 +84,7 @@ class ParticleNodeTest : public testing::ParticleFixture {
  protected:
   std::unique_ptr<particlenode> Parsed(const std::string& description, const std::string& object = "",
                                        const char* positionType = "FACE") {
-    auto node = std::make_unique<particlenode>(main);
+    auto node = std::make_unique<particlenode>(runtime::Current(), main);
     node->positionType = value::Value(positionType);
     parameters.keys->rawset("particleparaconfig", Json(description));
     const std::string text = R"({"name": "d", "translation": [0.1, 0.2, 0.3], "rotation": [0, 0, 0, 1])" +
@@ -287,7 +288,7 @@ TEST_F(ParticleNodeTest, TheFrameCurveIsScaledOnACopySoEveryHeadGetsTheSameValue
   const value::Value description = Json(Description("d", Uv(R"("mode": "wholesheet")")));
   std::vector<std::unique_ptr<particlenode>> heads;
   for (int i = 0; i < 3; ++i) {
-    auto node = std::make_unique<particlenode>(main);
+    auto node = std::make_unique<particlenode>(runtime::Current(), main);
     parameters.keys->rawset("particleparaconfig", description);
     ASSERT_TRUE(node->ParseConfig(Json(R"({"name": "d"})"), parameters));
     heads.push_back(std::move(node));
@@ -423,12 +424,12 @@ TEST_F(ParticleNodeTest, TheTextureStaysInsideTheMetasceneFolder) {
 
 TEST_F(ParticleNodeTest, AnObjectWithoutADescriptionBuildsNoEmitter) {
   corelib::LogCapture log;
-  particlenode node(main);
+  particlenode node(runtime::Current(), main);
   EXPECT_FALSE(node.ParseConfig(Json(R"({"name": "lonely"})"), parameters));
   EXPECT_FALSE(node.HasEmitter());
   EXPECT_TRUE(log.Contains("lonely has no particle-system description"));
   parameters.keys->rawset("particleparaconfig", value::Value());
-  particlenode embedded(main);
+  particlenode embedded(runtime::Current(), main);
   EXPECT_TRUE(embedded.ParseConfig(
       Json(R"({"name": "e", "particlesystemrenderer": {"particlesystemdef": )" + Description("e") + "}}"),
       parameters));

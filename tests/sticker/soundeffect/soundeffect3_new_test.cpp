@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "sticker/agent/agent_lookup.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/soundeffect/sound_fixture.h"
@@ -33,7 +34,7 @@ class SoundEffect3Test : public testing::SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    sound = std::make_shared<soundeffect3New>();  // its host player comes from the bridge
+    sound = std::make_shared<soundeffect3New>(runtime::Current());  // its host player comes from the bridge
     ASSERT_TRUE(sound->ParseConfig(Entry(R"({"name": "a.mp3", "triggerType": 4})"), folder()));
     agent = std::make_unique<EffectAgent>(sound, "bgm");
     Host().calls.clear();
@@ -47,7 +48,7 @@ class SoundEffect3Test : public testing::SoundFixture {
 };
 
 TEST_F(SoundEffect3Test, TheParseLoadsWithoutPlaying) {
-  auto other = std::make_shared<soundeffect3New>();
+  auto other = std::make_shared<soundeffect3New>(runtime::Current());
   ASSERT_TRUE(
       other->ParseConfig(Entry(R"({"name": "a.mp3", "triggerType": 0, "triggerLoop": 0})"), folder()));
   EXPECT_EQ(Host(1).calls, (Calls{"LoadSound " + clip}));
@@ -119,7 +120,7 @@ TEST_F(SoundEffect3Test, APlayCountThatIsNoWholeNumberFromZeroPlaysOnce) {
 class SoundHead : public AgentLookup {
  public:
   EffectAgent* getAsset(std::string_view name) override { return agent->getAsset(name); }
-  std::shared_ptr<soundeffect3New> sound = std::make_shared<soundeffect3New>();
+  std::shared_ptr<soundeffect3New> sound = std::make_shared<soundeffect3New>(runtime::Current());
   std::shared_ptr<EffectAgent> agent = std::make_shared<EffectAgent>(sound, "bgm");
 };
 
@@ -135,7 +136,7 @@ TEST_F(SoundEffect3Test, ThreeHeadsLoadThreeCopiesAndEachPlaysItsOwn) {
   for (int i = 0; i < 3; ++i) {
     heads.push_back(std::make_unique<SoundHead>());
     ASSERT_TRUE(heads.back()->sound->ParseConfig(entry, folder()));
-    machines.push_back(std::make_unique<transition>(heads.back().get(), nullptr, &random));
+    machines.push_back(std::make_unique<transition>(heads.back().get(), nullptr, random));
     machines.back()->ParseConfig(config);
   }
   ASSERT_EQ(bridge->sound.players.size(), 4u);  // the fixture's own, then one per head

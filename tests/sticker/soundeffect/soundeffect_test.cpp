@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/corelib/log.h"
+#include "runtime/runtime.h"
 #include "sticker/soundeffect/sound_fixture.h"
 #include "sticker/support/trigger_element_double.h"
 
@@ -25,7 +26,7 @@ using testing::Count;
 class SoundEffectTest : public testing::SoundFixture {
  protected:
   std::shared_ptr<soundeffect> Parse(const char* json, bool expectLoaded = true) {
-    auto sound = std::make_shared<soundeffect>();
+    auto sound = std::make_shared<soundeffect>(runtime::Current());
     EXPECT_EQ(sound->ParseConfig(Entry(json), folder()), expectLoaded);
     return sound;
   }
@@ -135,7 +136,7 @@ TEST_F(SoundEffectTest, EntriesThatNameNoClipInsideThePackageFail) {
 }
 
 TEST_F(SoundEffectTest, AClipThatDoesNotLoadIsNotPlayed) {
-  auto sound = std::make_shared<soundeffect>();  // its host player is made with it
+  auto sound = std::make_shared<soundeffect>(runtime::Current());  // its host player is made with it
   Host().loads = false;
   EXPECT_FALSE(sound->ParseConfig(Entry(R"({"name": "a.mp3", "triggerType": 0})"), folder()));
   EXPECT_EQ(Host().calls, (Calls{"LoadSound " + clip}));

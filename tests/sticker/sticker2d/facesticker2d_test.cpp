@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/queue/render_queue.h"
+#include "runtime/runtime.h"
 #include "sticker/headtarget/element_managers.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
 #include "sticker_fixture.h"
@@ -45,7 +46,7 @@ class ManagerTest : public StickerTest {
 
 TEST_F(ManagerTest, VersionOneOrdersFollowTypeZPositionAndPlaceInTheList) {
   for (const char* part : {"fg", "bg", "third"}) WriteFrames(part, 1);
-  facesticker2d manager(nullptr);
+  facesticker2d manager(runtime::Current(), nullptr);
   const std::string parts = Entry("fg", PartJson(type::ForeGround, 0, R"(, "zPosition": 5)")) + "," +
                             Entry("bg", PartJson(type::Background, 0, R"(, "zPosition": 5)")) + "," +
                             Entry("third", PartJson(type::PosSize, 1));
@@ -59,7 +60,7 @@ TEST_F(ManagerTest, VersionOneOrdersFollowTypeZPositionAndPlaceInTheList) {
 TEST_F(ManagerTest, AVersionOneFailureParsesNothingAfterItButRegistersEveryPart) {
   WriteFrames("a", 1);
   WriteFrames("c", 1);  // "b" has no frames
-  facesticker2d manager(nullptr);
+  facesticker2d manager(runtime::Current(), nullptr);
   const std::string part = PartJson(type::PosSize, 1);
   EXPECT_FALSE(manager.ParseConfig(
       Config("1", Entry("a", part) + "," + Entry("b", part) + "," + Entry("c", part)), parameters));
@@ -83,7 +84,7 @@ TEST_F(ManagerTest, AStickerGroupPartLoadsOnlyInItsPersonsHeadTarget) {
   } cases[] = {{0, {"all"}}, {1, {"all", "second"}}, {std::nullopt, {"all", "second"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.groupID ? std::to_string(*c.groupID) : "shared");
-    facesticker2d3 manager(nullptr);
+    facesticker2d3 manager(runtime::Current(), nullptr);
     parameters.groupID = c.groupID;
     ASSERT_TRUE(manager.ParseConfig(Config("\"3.0\"", parts), parameters));
     EXPECT_EQ(manager.facesticker2dnames, c.names);
@@ -95,7 +96,7 @@ TEST_F(ManagerTest, AStickerGroupPartLoadsOnlyInItsPersonsHeadTarget) {
 
 TEST_F(ManagerTest, AVersionThreeFailureStopsTheManagerAndNamesThePart) {
   WriteFrames("a", 1);
-  facesticker2d3 manager(nullptr);
+  facesticker2d3 manager(runtime::Current(), nullptr);
   const std::string part = PartJson(type::PosSize, 1, R"(, "enable": true)");
   EXPECT_FALSE(manager.ParseConfig(Config("\"3.0\"", Entry("a", part) + "," + Entry("b", part)), parameters));
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "sticker 2d: file count failed or ext not matched"));

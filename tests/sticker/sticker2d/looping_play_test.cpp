@@ -10,6 +10,7 @@
 
 #include "platform/tamrixcore/material_system.h"
 #include "render/nodes/trans_node.h"
+#include "runtime/runtime.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/sticker2d/sticker2drect3_new.h"
 #include "sticker/vocabulary/sticker2ddefine.h"
@@ -111,7 +112,7 @@ TEST_F(LoopingPlay, AVersionOneStickerShowsEveryFrameOfEveryPass) {
     SCOPED_TRACE(Name(c));
     const std::string part = "loop" + std::to_string(c.frames);
     WriteFrames(part, c.frames);
-    auto sticker = std::make_shared<sticker2drect>(camera);
+    auto sticker = std::make_shared<sticker2drect>(runtime::Current(), camera);
     ASSERT_TRUE(sticker->ParseConfig(Json(PartJson(type::PosSize, 0, R"(, "triggerType": 0)")), Para(part),
                                      value::Value()));
     sticker->SetRootNode(head);
@@ -136,7 +137,7 @@ TEST_F(LoopingPlay, AVersionThreeStickerShowsEveryFrameOfEveryPassAtItsFrameRate
     SCOPED_TRACE(Name(c));
     const std::string part = "loop" + std::to_string(c.frames);
     WriteFrames(part, c.frames);
-    auto sticker = std::make_shared<sticker2drect3New>(camera);
+    auto sticker = std::make_shared<sticker2drect3New>(runtime::Current(), camera);
     const std::string rate = R"(, "targetFPS": )" + std::to_string(c.updatesPerSecond);
     ASSERT_TRUE(sticker->ParseConfig(Json(PartJson(type::PosSize, 0, rate)), Para(part, 3), value::Value()));
     sticker->SetRootNode(head);

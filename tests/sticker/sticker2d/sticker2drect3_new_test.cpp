@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tamrixcore/material_system.h"
+#include "runtime/runtime.h"
 #include "sticker/agent/effect_agent.h"
 #include "sticker/sticker2d/placement.h"
 #include "sticker/template/facedefined.h"
@@ -22,7 +23,7 @@ namespace type = s2d::positionType;
 class Sticker3Test : public StickerTest {
  protected:
   std::shared_ptr<sticker2drect3New> Parsed(const std::string& part, std::string_view json) {
-    auto sticker = std::make_shared<sticker2drect3New>(nullptr);
+    auto sticker = std::make_shared<sticker2drect3New>(runtime::Current(), nullptr);
     EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part, 3), value::Value()));
     return sticker;
   }

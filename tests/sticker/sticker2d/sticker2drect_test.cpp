@@ -51,7 +51,7 @@ std::shared_ptr<detection::faceinfo> FaceWithNose(float x, float y) {
 class Sticker2dTest : public StickerTest {
  protected:
   std::shared_ptr<sticker2drect> Parsed(const std::string& part, std::string_view json) {
-    auto sticker = std::make_shared<sticker2drect>(camera);
+    auto sticker = std::make_shared<sticker2drect>(runtime::Current(), camera);
     EXPECT_TRUE(sticker->ParseConfig(Json(json), Para(part), value::Value()));
     sticker->SetRootNode(head);
     return sticker;
@@ -90,7 +90,7 @@ TEST_F(Sticker2dTest, TwentyFourMaskFramesPlayAtThirtyAndAdvanceOneFramePerUpdat
 
 TEST_F(Sticker2dTest, AFolderWithoutFrameZeroFailsWithTheProbesText) {
   WriteFrames("mask", 2, 3, ".bmp");
-  auto sticker = std::make_shared<sticker2drect>(camera);
+  auto sticker = std::make_shared<sticker2drect>(runtime::Current(), camera);
   EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("mask"), value::Value()));
   EXPECT_FALSE(sticker->bParse);
   const auto lines = log.Lines();
@@ -101,7 +101,7 @@ TEST_F(Sticker2dTest, AFolderWithoutFrameZeroFailsWithTheProbesText) {
 }
 
 TEST_F(Sticker2dTest, APartWhoseFolderLeadsOutOfThePackageIsRefused) {
-  auto sticker = std::make_shared<sticker2drect>(camera);
+  auto sticker = std::make_shared<sticker2drect>(runtime::Current(), camera);
   EXPECT_FALSE(sticker->ParseConfig(Json(PartJson(type::PosSize, 1)), Para("../mask"), value::Value()));
   EXPECT_TRUE(log.Contains("leads out of the package folder"));
 }

@@ -41,7 +41,7 @@ class TransitionTest : public ::testing::Test {
   glimmora::testing::TestRuntime rt;
   std::mt19937_64 random{7};
   FakeContainer head, shared;
-  transition machine{&head, &shared, &random};
+  transition machine{&head, &shared, random};
 
   // One frame: element updates first, then the evaluation.
   void Frame(const Codes& actions = {}, double timeSpan = 0.05) {
@@ -162,7 +162,7 @@ TEST_F(TransitionTest, RandomShowTakesExactlyOneTargetPerFiringAndNoneFromAnEmpt
     std::mt19937_64 source(seed);
     FakeContainer h;
     for (const char* part : {"a", "b", "c"}) h.Add(part);
-    transition m(&h, nullptr, &source);
+    transition m(&h, nullptr, source);
     m.ParseConfig(config);
     std::string taken;
     for (int i = 0; i < 10; ++i) {
@@ -178,11 +178,11 @@ TEST_F(TransitionTest, RandomShowTakesExactlyOneTargetPerFiringAndNoneFromAnEmpt
   EXPECT_EQ(order(11).size(), 5u);
 }
 
-TEST_F(TransitionTest, RandomShowDrawsFromTheRuntimesSourceWithoutOne) {
+TEST_F(TransitionTest, RandomShowDrawsFromTheRuntimesSourceItIsGiven) {
   head.Add("a");
   head.Add("b");
   rt->Get<StickerRandom>().Seed(3);
-  transition own(&head, nullptr);
+  transition own(&head, nullptr, rt->Get<StickerRandom>().engine);
   own.ParseConfig(Config(R"({"transitions": {"R": {"randomShow": true, "conditions": [{"triggers": ""}],
       "targets": [{"targetPart": "a", "targetState": "playing"}, {"targetPart": "b", "targetState": "playing"}]}}})"));
   own.Update({});
@@ -302,7 +302,7 @@ TEST(TransitionMachinesTest, SharedElementEventReachesOnlyTheFirstMachineToPollI
   for (FakeContainer& h : heads) h.Add("marker");
   shared.Add("s");
   std::mt19937_64 random(1);
-  TransitionMachines machines({&heads[0], &heads[1], &heads[2]}, &shared, &random);
+  TransitionMachines machines({&heads[0], &heads[1], &heads[2]}, &shared, random);
   ASSERT_TRUE(machines.ParseConfig(Config(R"({"transitions": {
       "Start": {"conditions": [{"triggers": ""}], "targets": [{"targetPart": "s", "targetState": "playing"}]},
       "Seen": {"conditions": [{"triggers": "A.s.hide"}], "targets": [{"targetPart": "marker", "targetState": "playing"}]}}})")));
@@ -325,7 +325,7 @@ TEST(TransitionMachinesTest, RecordsLastAcrossAReleaseUntilAPackageWithTransitio
   glimmora::testing::TestRuntime rt;
   FakeContainer heads[3];
   std::mt19937_64 random(1);
-  TransitionMachines machines({&heads[0], &heads[1], &heads[2]}, nullptr, &random);
+  TransitionMachines machines({&heads[0], &heads[1], &heads[2]}, nullptr, random);
   ASSERT_TRUE(machines.ParseConfig(Config(R"({"version": "3.0", "transitions": {
       "Open": {"conditions": [{"triggers": "H.mouth_ah.appear"}], "targets": [{"targetPart": "p", "targetState": "playing"}]}}})")));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(machines.at(i).transitions.size(), 1u);
