@@ -205,7 +205,7 @@ class PackageRule : public ::testing::Test {
          }},
         {"particle description", "fx/spark.json", text(kDescription),
          [](const std::string& path, const LogCapture&) {
-           render::ParticleNode node;
+           render::ParticleNode node(runtime::Current().Get<tamrixcore::Engine>());
            node.CreateResource(path);
            return node.HasEmitter();
          }},
