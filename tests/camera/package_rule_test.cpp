@@ -23,6 +23,7 @@
 #include "platform/gpu/material_source.h"
 #include "platform/material_text/material_definition.h"
 #include "platform/tamrixcore/description_files.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/metadata.h"
