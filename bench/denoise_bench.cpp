@@ -35,7 +35,6 @@ constexpr int kWidth = 720, kHeight = 1280;
 class EngineDenoise {
  public:
   explicit EngineDenoise(gpu::GlesDevice& device) : device_(device) {
-    Composed(rt_);
     tamrixcore::Engine& engine = rt_->Get<tamrixcore::Engine>();
     gpu_ = gpu_engine::GpuRenderDevice::Install(device);
     engine.GetFramework().SetResolution({kWidth, kHeight});
@@ -86,7 +85,7 @@ class EngineDenoise {
   std::shared_ptr<gpu_engine::GpuRenderDevice> gpu_;
   tamrixcore::RenderTargetPtr target_;
   std::shared_ptr<render::CameraNode> camera_;
-  render::RenderQueue queue_;
+  render::RenderQueue queue_{Composed(rt_)};  // composes the runtime before the queue takes its engine
   std::unique_ptr<pages::imageeffect::Denoise> filter_;
   tamrixcore::TexturePtr picture_;
   bool ready_ = false;

@@ -26,7 +26,6 @@ class OrderedBenchQuad : public QuadNode, public QueueObject {
 
 struct FullChain {
   FullChain() {
-    bench::Composed(rt);
     previousSink = rt->Get<corelib::ILogSystem>().SetSink([](corelib::LogLevel, std::string_view) {});
     rt->Get<tamrixcore::Engine>().Reset();
     main = std::make_shared<CameraNode>();
@@ -57,7 +56,7 @@ struct FullChain {
   runtime::OwnedRuntime rt;  // first: made before and torn down after everything below
   corelib::LogSink previousSink;
   std::shared_ptr<CameraNode> main;
-  RenderQueue queue{*rt};
+  RenderQueue queue{bench::Composed(rt)};  // composes the runtime before the queue takes its engine
   std::vector<std::shared_ptr<QuadNode>> quads;
   std::vector<std::shared_ptr<CameraNode>> stage;
   InsertedCameraQueuePtr handle;

@@ -23,6 +23,7 @@
 #include "platform/gpu/material_source.h"
 #include "platform/material_text/material_definition.h"
 #include "platform/tamrixcore/description_files.h"
+#include "platform/tamrixcore/engine.h"
 #include "platform/tamrixcore/material_entity.h"
 #include "platform/tamrixcore/mesh_resources.h"
 #include "platform/tamrixcore/metadata.h"
@@ -206,7 +207,7 @@ class PackageRule : public ::testing::Test {
          }},
         {"particle description", "fx/spark.json", text(kDescription),
          [](const std::string& path, const LogCapture&) {
-           render::ParticleNode node;
+           render::ParticleNode node(runtime::Current().Get<tamrixcore::Engine>());
            node.CreateResource(path);
            return node.HasEmitter();
          }},

@@ -13,6 +13,7 @@
 #include "platform/tamrixcore/scene.h"
 #include "render/nodes/default_scene.h"
 #include "rig_fixture.h"
+#include "runtime/runtime.h"
 
 namespace glimmora::avatar::halvine3d {
 namespace {

@@ -57,7 +57,7 @@ class CameraSystemTest : public ::testing::Test {
   CameraDeviceManager& devices = runtime::Current().Get<CameraDeviceManager>();
   int pulls = 0;
   tamrixcore::CameraSystem native{Device()};
-  CameraSystem camera{&native, devices};
+  CameraSystem camera{runtime::Current(), &native, devices};
 };
 
 TEST_F(CameraSystemTest, WithoutNativeSystemEveryOperationGivesItsFixedAnswer) {
@@ -201,7 +201,7 @@ TEST_F(CameraSystemTest, CamGetDeviceLogsTheZoomsOfTheDeviceText) {
     tamrixcore::CameraDevice device = Device();
     device.description = c.description;
     tamrixcore::CameraSystem other(device);
-    CameraSystem wrapper(&other, devices);
+    CameraSystem wrapper(runtime::Current(), &other, devices);
     corelib::LogCapture log;
     EXPECT_TRUE(wrapper.CamGetDevice().isText(c.description)) << c.what << ": the text, not its decoding";
     const std::vector<std::string> lines = Texts(log, LogLevel::Error);
@@ -263,7 +263,7 @@ TEST_F(CameraSystemTest, TheSharedPullHandsTheFrameOverAndNeverRewritesAHeldScal
     return tamrixcore::CameraFrame{last, {}};
   };
   tamrixcore::CameraSystem other(device);
-  CameraSystem wrapper(&other, devices);
+  CameraSystem wrapper(runtime::Current(), &other, devices);
   tamrixcore::PixelStreamPtr stream = Gradient();
   const tamrixcore::PixelStreamPtr before = stream;
   EXPECT_FALSE(other.UpdateTextureStream(stream)) << "closed";

@@ -63,7 +63,7 @@ TEST_F(ParticleNodeTest, WidthAndHeightAreHandedOnOnlyWhenGiven) {
 }
 
 TEST_F(ParticleNodeTest, TheGlobalOffsetWaitsForTheSetUpAndTheRotationIsLost) {
-  ParticleNode node;
+  ParticleNode node(engine);
   node.SetGlobalOffset({1, 2, 3});
   node.SetGlobalRotation(maths::Matrix44(2.0f));
   node.Update(0.1);  // no emitter: nothing happens
@@ -196,7 +196,7 @@ TEST_F(ParticleNodeTest, ValuesOfTheWrongKindAreSaidAndLeftOut) {
 }
 
 TEST_F(ParticleNodeTest, TheNameTableIsCaseSensitive) {
-  ParticleNode node;
+  ParticleNode node(engine);
   node.CreateEmitter("CPU");
   node.SetBaseParam("alpha", 0.3);
   EXPECT_DOUBLE_EQ(node.GetBaseParam("alpha"), -1.0);
@@ -251,7 +251,7 @@ TEST_F(ParticleNodeTest, PassMaterialsGetTheirTexturesAndTheFiveSwitches) {
   }
   EXPECT_EQ(node->SetTexture("a.png"), std::vector<std::int64_t>{2});
   EXPECT_EQ(node->SetTexture("b.png"), std::vector<std::int64_t>{3});
-  ParticleNode fresh;
+  ParticleNode fresh(engine);
   EXPECT_EQ(fresh.SetTexture("a.png"), std::vector<std::int64_t>{1});
   EXPECT_EQ(fresh.SetTexture("b.png"), std::vector<std::int64_t>{2});
 }
@@ -313,7 +313,7 @@ TEST_F(ParticleNodeTest, BrokenDescriptionsAreLoggedAndSkipped) {
   };
   for (const Case& c : cases) {
     log.Clear();
-    ParticleNode broken;
+    ParticleNode broken(engine);
     broken.CreateResource(c.path);
     EXPECT_FALSE(broken.HasEmitter()) << c.path;
     EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, c.message)) << c.path;
@@ -324,7 +324,7 @@ TEST_F(ParticleNodeTest, BrokenDescriptionsAreLoggedAndSkipped) {
 
 TEST_F(ParticleNodeTest, CreateEmitterMakesEachKindWithItsIds) {
   for (const char* type : {"CPU", "GPU"}) {
-    ParticleNode node;
+    ParticleNode node(engine);
     node.CreateEmitter(type);
     EXPECT_FALSE(node.nodeId.empty()) << type;
     EXPECT_EQ(engine.GetSceneManager().GetSceneById(node.sceneId)->GetNode(node.nodeId), node.emitter)
@@ -332,7 +332,7 @@ TEST_F(ParticleNodeTest, CreateEmitterMakesEachKindWithItsIds) {
     node.Destroy();
     EXPECT_TRUE(node.emitter->isReleased()) << type;
   }
-  ParticleNode free;
+  ParticleNode free(engine);
   free.CreateEmitter("other");
   ASSERT_TRUE(free.CpuEmitter());
   EXPECT_FALSE(free.CpuEmitter()->GetHostScene()) << "a stand-alone CPU emitter";

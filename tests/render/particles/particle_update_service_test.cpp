@@ -125,7 +125,7 @@ TEST_F(ParticleUpdates, DefaultSpansVanishedEmittersAndClear) {
   EXPECT_EQ(service.Clear(), std::optional<bool>(true));
 
   corelib::LogCapture log;
-  AsyncParticleNode empty;
+  AsyncParticleNode empty(*owned);
   empty.AsyncUpdate(0.1);
   EXPECT_TRUE(log.Contains(corelib::LogLevel::Error, "has no emitter"));
 }

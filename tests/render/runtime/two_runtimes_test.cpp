@@ -163,7 +163,7 @@ TEST(TwoRuntimes, AnAsyncParticleNodeSchedulesOnItsOwnRuntimesServiceWhileAnothe
   runtime::Runtime& own = runtime::Current();
   ParticleUpdateService& service = own.Get<ParticleUpdateService>();
   service.SetThreadCount(0);  // the service updates what is scheduled itself
-  AsyncParticleNode node;
+  AsyncParticleNode node(own);
   node.CreateEmitter("CPU");
   node.SetUp();
   OtherRuntime other;
@@ -217,7 +217,7 @@ TEST(TwoRuntimes, APreloadedMaterialIsMadeByItsMaterialSystemsOwnEngine) {
 
 TEST(TwoRuntimes, AParticleNodeMakesItsEmitterInItsOwnRuntimesSceneWhileAnotherIsCurrent) {
   runtime::Runtime& own = runtime::Current();
-  ParticleNode node;
+  ParticleNode node(own.Get<tamrixcore::Engine>());
   OtherRuntime other;
   {
     runtime::RuntimeScope scope(other.rt);
