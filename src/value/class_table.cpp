@@ -19,7 +19,7 @@ NativeTypePtr SharedRecord(const NativeTypeRecord& type) {
 
 }  // namespace
 
-ClassTable::ClassTable(runtime::Runtime& runtime) : ids_(runtime.Get<TypeIds>()) {}
+ClassTable::ClassTable(runtime::Runtime& runtime) : runtime_(runtime), ids_(runtime.Get<TypeIds>()) {}
 
 const ClassTable& ClassTableOf(const Table& object) {
   for (const ClassRecord* record = object.classLink().get(); record; record = record->classLink().get())

@@ -48,6 +48,10 @@ class ClassTable {
   ClassTable(const ClassTable&) = delete;
   ClassTable& operator=(const ClassTable&) = delete;
 
+  // The runtime whose classes these are: a hook bound on a class (a component's frame hooks) enrols
+  // in that runtime's services.
+  runtime::Runtime& OwnRuntime() const { return runtime_; }
+
   // Installs the type, its bases first, and answers its class; installing it again answers the same
   // class. A name already installed with another record stays that record's name.
   NativeClass& Install(const NativeTypeRecord& type);
@@ -149,6 +153,7 @@ class ClassTable {
   const Entry* Named(std::string_view name) const;
   [[noreturn]] static void MissingScriptClass(const char* type);
 
+  runtime::Runtime& runtime_;
   TypeIds& ids_;
   std::unordered_map<const NativeTypeRecord*, Entry> classes_;
   std::map<std::string, const NativeTypeRecord*, std::less<>> names_;

@@ -2,7 +2,8 @@
 // The per-scene component hook registry. A component class enhanced with hooks enrols each of its
 // components, when it wakes, in its scene's map of each hook kind; the scene update runs the hooks of
 // its scene once per pass. A class's hooks are a facet of its record in the class table
-// (ComponentFrameHooks); the wrappers bind them through their runtime's registry (Enhance). The
+// (ComponentFrameHooks); a class builder binds them with `.OnUpdate(...)` and `.OnLateUpdate(...)`, in the
+// registry of its class table's runtime, and the wrappers through their runtime's registry (Enhance). The
 // registry holds scenes and components weakly: it never keeps one alive, a scene's entry goes with the scene,
 // and a component whose native object was released is dropped from its map in the next pass (with the warning
 // "found isNil ").
@@ -114,3 +115,20 @@ void EnhanceWithUpdate(HookRegistry& registry, F update) {
 }
 
 }  // namespace glimmora::engine::components
+
+namespace glimmora::value {
+// `.OnUpdate(f)` and `.OnLateUpdate(f)` on a class builder: the component class's frame hooks, enrolled
+// through the hook registry of the runtime whose class table describes the class.
+template <int Kind>
+struct ComponentHookSlot {
+  template <class T, class F>
+  static void Set(ClassTable& classes, NativeClass& record, F f) {
+    classes.OwnRuntime().Get<engine::components::HookRegistry>().Enhance(
+        *record.type(), {{Kind, engine::components::TypedHook<T>(std::move(f))}});
+  }
+};
+template <>
+struct HookSlot<hooks::OnUpdate> : ComponentHookSlot<engine::components::FT_UPDATE> {};
+template <>
+struct HookSlot<hooks::OnLateUpdate> : ComponentHookSlot<engine::components::FT_LATEUPDATE> {};
+}  // namespace glimmora::value

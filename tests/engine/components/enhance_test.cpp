@@ -42,6 +42,20 @@ class LateProbe : public IComponent {
   using IComponent::IComponent;
 };
 
+// A class whose update hook is bound by its class builder: it counts its ticks and their time spans.
+class BuilderProbe : public IComponent {
+  GLIMMORA_ENGINE_TYPE()
+ public:
+  using IComponent::IComponent;
+  void Tick(double span) {
+    ++ticks;
+    spent += span;
+  }
+  int ticks = 0;
+  double spent = 0.0;
+};
+
+constexpr auto kBuilderProbe = static_cast<ComponentType>(903);
 constexpr auto kProbe = static_cast<ComponentType>(900);
 constexpr auto kLate = static_cast<ComponentType>(902);
 constexpr auto kSibling = static_cast<ComponentType>(901);
@@ -52,6 +66,11 @@ const value::NativeTypeRecord& Probe::Type() {
 }
 const value::NativeTypeRecord& Sibling::Type() {
   static const value::NativeTypePtr record = MakeEngineType("TestSiblingComponent", &Probe::Type());
+  return *record;
+}
+
+const value::NativeTypeRecord& BuilderProbe::Type() {
+  static const value::NativeTypePtr record = MakeEngineType("TestBuilderProbeComponent", &IComponent::Type());
   return *record;
 }
 
@@ -214,6 +233,24 @@ TEST_F(Registry, LateHooksRunOnlyInTheLatePassAndTheLastEnhancementWins) {
   registry.LateUpdate(scene, 0.5);
   EXPECT_EQ(seen, std::vector<double>{1.5});  // one call, with the later hook
   onLate = nullptr;
+}
+
+TEST_F(Registry, AClassBuildersUpdateHookEnrolsInTheRegistryOfItsClassTablesRuntime) {
+  static const char done = 0;
+  if (runtime::Current().Once(&done)) {
+    RegisterComponentType(kBuilderProbe, BuilderProbe::Type(), [](const auto& host) {
+      return std::make_shared<BuilderProbe>(kBuilderProbe, host);
+    });
+    value::ClassBuilder<BuilderProbe>(runtime::Current().Get<value::ClassTable>())
+        .OnUpdate(&BuilderProbe::Tick);
+  }
+  auto probe = std::dynamic_pointer_cast<BuilderProbe>(node->CreateComponent(kBuilderProbe));
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(registry.Enrolled(scene, FT_UPDATE), 1u);
+  registry.Update(scene, 0.25);
+  registry.LateUpdate(scene, 0.25);  // an update hook only
+  EXPECT_EQ(probe->ticks, 1);
+  EXPECT_DOUBLE_EQ(probe->spent, 0.25);
 }
 
 TEST(ComponentWrappers, LoadOrderAndSingleInstallation) {
