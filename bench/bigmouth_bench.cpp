@@ -58,7 +58,8 @@ class GameCrops {
     for (int c = 0; c < kCrops; ++c) {
       crops_.push_back(std::make_shared<facecropmouth>(runtime_, nullptr));
       crops_.back()->ParseConfig(value::Value(value::Table::Make()), parameters);
-      faces_.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(720, 1280)));
+      faces_.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(720, 1280),
+                                                             runtime_.Get<detection::FaceFrameSize>()));
       faces_.back()->picthrollyaw = maths::vector3(0, 0, 10);
     }
   }

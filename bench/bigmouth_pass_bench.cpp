@@ -94,7 +94,8 @@ class EngineCrop {
     sticker::ParseParameters parameters;
     crop_->ParseConfig(value::Value(value::Table::Make()), parameters);
     queue().Queue("Sticker", crop_);
-    face_ = std::make_shared<detection::faceinfo>(detection::FrameSize(kWidth, kHeight));
+    face_ = std::make_shared<detection::faceinfo>(detection::FrameSize(kWidth, kHeight),
+                                                  rt.Get<detection::FaceFrameSize>());
     face_->Keypoint = OpenMouth();
     face_->picthrollyaw = maths::vector3(0, 0, 0);
     crop_->face = face_;

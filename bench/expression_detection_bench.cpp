@@ -36,7 +36,8 @@ class BenchSource : public detection_sources::basevideodetect {
     for (int k = 0; k < 106; ++k)
       points.push_back(
           {300.0f + 3.0f * static_cast<float>(k % 17), 500.0f + 5.0f * static_cast<float>(k / 17)});
-    auto face = std::make_shared<detection::faceinfo>(size);
+    auto face =
+        std::make_shared<detection::faceinfo>(size, runtime::Current().Get<detection::FaceFrameSize>());
     for (const maths::vector2& p : points) face->PushKeypoint(p.x, p.y);
     face->PushRotation(5.0f, 10.0f, 15.0f);
     faces.push_back(face);

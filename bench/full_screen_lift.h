@@ -103,7 +103,8 @@ class EngineLiftScene {
     picture_->render->PushMetadata(
         slot, std::make_shared<tamrixcore::TextureBufferMetadata>(size, PatternPicture(kWidth, kHeight)));
     for (const auto& face : faces_) {
-      records_.push_back(std::make_shared<detection::faceinfo>(detection::FrameSize(size)));
+      records_.push_back(std::make_shared<detection::faceinfo>(
+          detection::FrameSize(size), runtime::Current().Get<detection::FaceFrameSize>()));
       records_.back()->Keypoint = face;
     }
   }

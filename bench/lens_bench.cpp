@@ -98,7 +98,7 @@ void BM_LensFrame_InPlace(benchmark::State& state) {
   runtime::OwnedRuntime owned;
   runtime::Runtime& runtime = bench::Composed(owned);
   LensScene scene(runtime);
-  RegisterCosmeticContactLensesFile(runtime.Get<value::ClassTable>());
+  RegisterCosmeticContactLensesFile(runtime, runtime.Get<value::ClassTable>());
   auto lens =
       std::dynamic_pointer_cast<CosmeticContactLenses>(core::LoadBehavior(kCosmeticContactLensesPath));
   lens->rawset("Node", value::Value(scene.node));

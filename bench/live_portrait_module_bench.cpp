@@ -107,7 +107,8 @@ class RawModulePortrait {
     if (!info) return;
     model_ = lp::MakePortraitModel();
     model_->Init(size_.x, size_.y, "", "", "", "", "", "");
-    if (!anim_.Load(kAssets + "/portrait_anim.json")) return;
+    const corelib::IFileSystem files;  // the raw form reads the animation file as it stands
+    if (!anim_.Load(files, kAssets + "/portrait_anim.json")) return;
     const int b = model_->GetBSNumber();
     for (std::int64_t c = 1; c <= anim_.GetChannelNumber(); ++c) {
       const std::string name(anim_.GetChannelName(c));

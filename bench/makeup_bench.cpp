@@ -71,7 +71,8 @@ class ThreeFaces : public detection_sources::basevideodetect {
         const maths::vector2 d = (p - centre) * scale;
         return maths::vector2(d.x * kHeight / kWidth, -d.y) + shift;
       };
-      auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kWidth, kHeight));
+      auto face = std::make_shared<detection::faceinfo>(detection::FrameSize(kWidth, kHeight),
+                                                        runtime::Current().Get<detection::FaceFrameSize>());
       for (const auto& p : landmarks) face->Keypoint.push_back(map(p));
       for (std::size_t k = 48; k < detail.size(); ++k) face->ExtraKeypoint.push_back(map(detail[k]));
       face->PushRotation(0, 0, 0);

@@ -31,6 +31,7 @@
 #include "maths/rotations.h"
 #include "maths/yaw_pitch_roll.h"
 #include "platform/meshfile/mesh_file.h"
+#include "platform/tamrixcore/engine.h"
 #include "render/defaults/defined.h"
 #include "render/nodes/camera_node.h"
 #include "render/queue/render_queue.h"
@@ -122,6 +123,7 @@ struct Stage {
   }
   std::shared_ptr<render::CameraNode> camera;
   render::RenderQueue queue{runtime::Current()};
+  tamrixcore::IMaterialSystem& materials = runtime::Current().Get<tamrixcore::Engine>().GetMaterialSystem();
 };
 
 const tamrixcore::BoundingBox kBox{{-1, -1, -2001}, {1, 1, -2000}};
@@ -140,17 +142,19 @@ void BM_PartModels_Frame(benchmark::State& state) {
     part->CreateModel(core::LoadJsonString(value::Value(entry)), attachTo, kBox, value::Value());
     return part;
   };
-  auto head = make(std::make_shared<face>(stage.queue),
+  auto head = make(std::make_shared<face>(stage.queue, stage.materials),
                    files.Mesh(files.Targets(TargetList(kTargets), kCorrect)), nullptr);
   std::vector<std::shared_ptr<model>> parts = {
-      make(std::make_shared<bsmodel>(stage.queue),
+      make(std::make_shared<bsmodel>(stage.queue, stage.materials),
            files.Mesh(files.Targets(TargetList(2)) + R"(, "attach": ["eyeBlink_L", "eyeBlink_R"])"),
            head.get()),
-      make(std::make_shared<eye>(stage.queue), files.Mesh(R"("dir_scale": [0.5, 0.5])"), head.get()),
-      make(std::make_shared<eye>(stage.queue), files.Mesh(R"("dir_scale": [0.5, 0.5])"), head.get()),
-      make(std::make_shared<lowerteeth>(stage.queue), files.Mesh(kJaw), head.get()),
-      make(std::make_shared<tongue>(stage.queue), files.Mesh(kJaw), head.get()),
-      make(std::make_shared<stationary>(stage.queue),
+      make(std::make_shared<eye>(stage.queue, stage.materials), files.Mesh(R"("dir_scale": [0.5, 0.5])"),
+           head.get()),
+      make(std::make_shared<eye>(stage.queue, stage.materials), files.Mesh(R"("dir_scale": [0.5, 0.5])"),
+           head.get()),
+      make(std::make_shared<lowerteeth>(stage.queue, stage.materials), files.Mesh(kJaw), head.get()),
+      make(std::make_shared<tongue>(stage.queue, stage.materials), files.Mesh(kJaw), head.get()),
+      make(std::make_shared<stationary>(stage.queue, stage.materials),
            files.Mesh(R"("rotation": {"blendshape": "jawOpen", "value": [10, 20, 30]},
           "translation": {"blendshape": "mouthSmile", "value": [0, 0.1, 0]},
           "hide": [{"blendshape": "jawLeft", "value": [0.5, 0.9]}])"),

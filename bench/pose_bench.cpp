@@ -70,7 +70,7 @@ BENCHMARK(BM_EPnPSolveSixLandmarks);
 
 // A face record of 106 landmarks, as a detection source makes it.
 std::shared_ptr<faceinfo> Face() {
-  auto face = std::make_shared<faceinfo>(kView);
+  auto face = std::make_shared<faceinfo>(kView, runtime::Current().Get<detection::FaceFrameSize>());
   const pnp::Points2 pixels = NoisyPixels(Face106());
   for (int i = 0; i < 106; ++i) face->PushKeypoint(640.0f, 360.0f);
   for (size_t i = 0; i < kHeadModelPoints.size(); ++i) {
