@@ -18,7 +18,7 @@ class EngineModule;
 //    wrapper's calls on engine objects. Comes before every other extension.
 void InstallContentExtension(runtime::Runtime& runtime);
 
-// 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses()), then the
+// 3. Component wrappers: first the per-scene hook registry (which sets SceneHookPasses(runtime)), then the
 //    component extensions in this order: animation, segmentation, classification, style transfer,
 //    script component, frame animation, recognition, rigid body, fablon style transfer, AI face,
 //    GPU segmentation, cat face, AR plane, AI morph (components::InstallComponentWrappers). Each
@@ -31,9 +31,9 @@ void InstallComponentExtensions(runtime::Runtime& runtime);
 //    class, the particle node class (which loads the generic node class and, with it, the per-type
 //    bundle hooks); and the bundle field writers of "Layer" and "LayerMask".
 void InstallSceneExtension(runtime::Runtime& runtime, bool editor);
-// SpineAnimationNode and its bundle hooks (sets SceneNodeClasses().spine).
+// SpineAnimationNode and its bundle hooks (sets SceneNodeClasses(runtime).spine).
 void LoadSpineNodeClass(runtime::Runtime& runtime);
-// The particle actor (sets SceneNodeClasses().particle, the ParticleNode member).
+// The particle actor (sets SceneNodeClasses(runtime).particle, the ParticleNode member).
 void LoadParticleNodeClass(runtime::Runtime& runtime);
 void LoadGenericNodeClass();  // empty until the generic node and the per-type bundle hooks land
 
@@ -41,7 +41,7 @@ void LoadGenericNodeClass();  // empty until the generic node and the per-type b
 void InstallStringExtension();
 
 // 6. Node extensions: the node lifecycle, then the text node, then the SDF text node (the latter
-//    two set SceneNodeClasses().renderText / readUVInfo).
+//    two set SceneNodeClasses(runtime).renderText / readUVInfo).
 void InstallNodeLifecycle(runtime::Runtime& runtime);
 void InstallTextNode(runtime::Runtime& runtime);
 void InstallSDFTextNode(runtime::Runtime& runtime);

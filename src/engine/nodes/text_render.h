@@ -44,7 +44,7 @@ GlyphMesh BuildSDFTextNodeMesh(const std::vector<tamrixcore::SDFGlyph>& glyphs, 
 void RenderTextNode(const tamrixcore::NodePtr& node);
 void RenderSDFTextNode(const tamrixcore::NodePtr& node);
 
-// SceneNodeClasses().renderText calls the node's operation "RenderText" by name (so a replacement is
+// SceneNodeClasses(runtime).renderText calls the node's operation "RenderText" by name (so a replacement is
 // honoured); readUVInfo is the SDF node's ReadUVInfo.
 void InstallTextRendering(runtime::Runtime& runtime);
 // The operation "RenderText" (no arguments, no answer) on the native classes TextNode and SDFTextNode.

@@ -14,7 +14,7 @@ void InstallNodeLifecycle(runtime::Runtime& runtime) {
   InstallScriptActors(runtime);
 }
 // RenderText of the text node, an operation of its native class (reached by name, as scripts and
-// editors call it), and the scene's glyph geometry hook (SceneNodeClasses().renderText) over it.
+// editors call it), and the scene's glyph geometry hook (SceneNodeClasses(runtime).renderText) over it.
 void InstallTextNode(runtime::Runtime& runtime) {
   InstallTextRendering(runtime);
   InstallTextNodeRenderText(runtime);
